@@ -1,9 +1,10 @@
 // Backups of any content: the input's first three pieces (cut at 0xFF) are BASE.ST1 to
-// BASE.ST3 of a backup folder, the fourth its text counter BASEtxt\FlagTxt.set; a missing
-// piece is a missing file. The first byte also restores the backup over a sound personal
-// archive. Then: the check never raises and finds a fault exactly when the archive files
-// are missing or their bytes are not a sound archive; a restore goes ahead exactly from a
-// sound backup, and whatever it does the personal archive is sound afterwards.
+// BASE.ST3 of a backup folder, the fourth its text counter BASEtxt\FlagTxt.set, the fifth
+// its manifest Manifesto.txt; a missing piece is a missing file. The first byte also restores the
+// backup over a sound personal archive. Then: the check never raises and finds a fault exactly when
+// the archive files are missing or their bytes are not a sound archive; a restore goes ahead
+// exactly from a sound backup (only from a sound one when a manifest is there, which may refuse
+// it), and whatever it does the personal archive is sound afterwards.
 #include "FuzzFiles.h"
 #include "archive/Backup.h"
 #include "archive/SubjectArchive.h"
@@ -81,6 +82,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     else
         fs::remove(counter);
 
+    const std::string manifest = folder + "/Manifesto.txt";
+    if (pieces.size() > 4)
+        fuzzfiles::WriteNativeFile(manifest, pieces[4]);
+    else
+        fs::remove(manifest);
+
     const std::optional<std::string> fault = exo::BackupFault(folder);
     const std::string_view notes = pieces.size() > 2 ? std::string_view(pieces[2]) : "";
     const bool sound =
@@ -92,7 +99,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         PlaceSoundArchive(data[0] & 2 ? pieces : std::vector<std::string>{});
         FUZZ_CHECK(!exo::VerifyArchive("BASE"));
         const exo::TransferResult restored = exo::RestorePersonalArchive(root);
-        FUZZ_CHECK(restored.ok() == sound);
+        if (pieces.size() > 4)
+            FUZZ_CHECK(!restored.ok() || sound);
+        else
+            FUZZ_CHECK(restored.ok() == sound);
         FUZZ_CHECK(!exo::VerifyArchive("BASE"));
     }
     return 0;

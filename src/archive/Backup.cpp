@@ -4,18 +4,21 @@
 #include "archive/SubjectFiles.h"
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
+#include "platform/FileJournal.h"
 #include "platform/NumberText.h"
 #include "platform/ProgramPaths.h"
+#include "platform/SafeFiles.h"
 #include "platform/TextFile.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
 
-#include <unistd.h>
+#include <algorithm>
 
 namespace exo {
 
@@ -29,10 +32,6 @@ constexpr const char* kArchiveFolder = "DatiBase";
 constexpr const char* kDateFileName = "MMbakMod1.dum";
 constexpr const char* kTextCounter = "FlagTxt.set";
 constexpr const char* kArchiveFiles[] = {"BASE.ST1", "BASE.ST2", "BASE.ST3"};
-// Beside each target while a transfer runs: the new copy until it is put in place, and the
-// file it replaces until every new copy is in place.
-constexpr const char* kStagedSuffix = ".nuevo";
-constexpr const char* kKeptSuffix = ".previo";
 
 std::function<std::vector<BackupVolume>()>& VolumeLister() {
     static std::function<std::vector<BackupVolume>()> lister;
@@ -81,7 +80,8 @@ QString EntryIn(const QString& folder, const QString& name) {
 }
 
 bool IsTransferLeftover(const QString& name) {
-    return name.endsWith(QLatin1String(kStagedSuffix)) || name.endsWith(QLatin1String(kKeptSuffix));
+    return name.endsWith(QLatin1String(kStagedSuffix)) ||
+           name.endsWith(QLatin1String(kKeptSuffix)) || IsLeftoverTemporary(Utf8(name));
 }
 
 // The files of a text folder (not its folders), by name; nothing when it does not exist.
@@ -94,11 +94,6 @@ QStringList TextFilesOf(const QString& folder) {
             names << entry;
     }
     return names;
-}
-
-void MakeNativeFolder(const QString& path) {
-    if (!QDir().mkpath(path))
-        throw InOutError(Utf8(path), "mkdir");
 }
 
 // One file to copy and the bytes its copy must hold.
@@ -122,68 +117,177 @@ void VerifyCopy(const QString& copy, const PlannedCopy& planned) {
         throw InOutError(Utf8(planned.to), "copy", "la copia no es igual al original");
 }
 
-// Puts every staged copy in place. The file a copy replaces is kept under another name
-// until all are in place; when one cannot be put in place, those already placed are taken
-// back and the kept files return.
-void PutInPlace(const std::vector<PlannedCopy>& plan) {
-    struct Placement {
-        QString target;
-        QString kept;
-        bool hadOld = false;
-        bool placed = false;
+// Copies one planned file through the copy seam and reads the copy back.
+void CopyAndVerify(const PlannedCopy& copy, const QString& to) {
+    QFile::remove(to);
+    if (CopyFunction())
+        CopyFunction()(Utf8(copy.from), Utf8(to));
+    else
+        CopyFileBytes(Utf8(copy.from), Utf8(to));
+    VerifyCopy(to, copy);
+}
+
+// ---- The manifest -----------------------------------------------------------------------
+//
+// ExorvexBck\Manifesto.txt, written last, lists every file of the backup. Text lines, CR LF:
+//   line 1      "EXORVEX COPIA 1"
+//   one a file  size in bytes, a blank, SHA-256 in 64 lower-case hex digits, a blank, the
+//               path inside the backup folder with "/" between folders (UTF-8)
+//   last line   "FIN", a blank, the number of files, a blank, the SHA-256 of every line
+//               above it including its CR LF
+// A backup whose manifest is missing was made before the program wrote one; a backup whose
+// manifest is present but damaged, or whose files differ from it, is not restored.
+
+constexpr const char* kManifestName = "Manifesto.txt";
+constexpr const char* kManifestHeader = "EXORVEX COPIA 1";
+
+std::string HexDigest(const QByteArray& bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString();
+}
+
+struct ManifestEntry {
+    std::string path; // inside the backup folder, "/" between folders
+    qint64 size = 0;
+    std::string digest;
+};
+
+std::string ManifestText(const std::vector<ManifestEntry>& entries) {
+    std::string text = std::string(kManifestHeader) + "\r\n";
+    for (const ManifestEntry& entry : entries)
+        text += std::to_string(entry.size) + " " + entry.digest + " " + entry.path + "\r\n";
+    const QByteArray body(text.data(), static_cast<qsizetype>(text.size()));
+    text += "FIN " + std::to_string(entries.size()) + " " + HexDigest(body) + "\r\n";
+    return text;
+}
+
+// The entries of a manifest, or the reason it cannot be trusted.
+struct Manifest {
+    bool present = false;
+    std::vector<ManifestEntry> entries;
+    std::optional<std::string> fault;
+};
+
+Manifest ReadManifest(const QString& folder) {
+    Manifest manifest;
+    const QString path = EntryIn(folder, QLatin1String(kManifestName));
+    if (!QFileInfo(path).isFile())
+        return manifest;
+    manifest.present = true;
+    const std::string text = ReadBytes(path).toStdString();
+    const std::size_t last = text.rfind("FIN ");
+    const std::vector<std::string> lines = SplitTextLines(text);
+    const auto damaged = [&](const std::string& why) {
+        manifest.fault = Utf8(path) + ": " + why;
+        manifest.entries.clear();
+        return manifest;
     };
-    std::vector<Placement> placements;
-    try {
-        for (const PlannedCopy& copy : plan) {
-            Placement placement{copy.to, copy.to + QLatin1String(kKeptSuffix)};
-            placement.hadOld = QFileInfo::exists(copy.to);
-            if (placement.hadOld) {
-                QFile::remove(placement.kept);
-                if (!QFile::rename(copy.to, placement.kept))
-                    throw InOutError(Utf8(copy.to), "rename");
+    if (lines.size() < 2 || lines.front() != kManifestHeader || last == std::string::npos)
+        return damaged("no es un índice de copia");
+    const std::vector<std::string> trailer = [&] {
+        std::vector<std::string> words;
+        std::string word;
+        for (const char c : lines.back() + " ") {
+            if (c == ' ') {
+                words.push_back(word);
+                word.clear();
+            } else {
+                word += c;
             }
-            placements.push_back(placement);
-            if (!QFile::rename(copy.to + QLatin1String(kStagedSuffix), copy.to))
-                throw InOutError(Utf8(copy.to + QLatin1String(kStagedSuffix)), "rename");
-            placements.back().placed = true;
         }
-    } catch (...) {
-        for (auto it = placements.rbegin(); it != placements.rend(); ++it) {
-            if (it->placed)
-                QFile::remove(it->target);
-            if (it->hadOld)
-                QFile::rename(it->kept, it->target);
-        }
-        throw;
+        return words;
+    }();
+    const QByteArray body(text.data(), static_cast<qsizetype>(last));
+    if (trailer.size() != 3 || trailer[0] != "FIN" || trailer[2] != HexDigest(body) ||
+        trailer[1] != std::to_string(lines.size() - 2))
+        return damaged("el índice está incompleto o dañado");
+    for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const std::size_t blank = line.find(' ');
+        const std::size_t second = blank == std::string::npos ? blank : line.find(' ', blank + 1);
+        if (second == std::string::npos || second - blank - 1 != 64)
+            return damaged("la línea " + std::to_string(i + 1) + " está mal escrita");
+        ManifestEntry entry;
+        std::int32_t size = 0;
+        if (!ParseInteger(line.substr(0, blank), size) || size < 0)
+            return damaged("la línea " + std::to_string(i + 1) + " está mal escrita");
+        entry.size = size;
+        entry.digest = line.substr(blank + 1, 64);
+        entry.path = line.substr(second + 1);
+        manifest.entries.push_back(entry);
     }
-    for (const Placement& placement : placements) {
-        if (placement.hadOld)
-            QFile::remove(placement.kept);
+    return manifest;
+}
+
+// The file of a backup at a manifest path, found without regard to letter case.
+QString BackupEntry(const QString& folder, const std::string& path) {
+    QString at = folder;
+    for (const QString& part : Native(path).split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        at = EntryIn(at, part);
+    return at;
+}
+
+// The first file of the backup that differs from its manifest.
+std::optional<std::string> ManifestMismatch(const QString& folder, const Manifest& manifest) {
+    for (const ManifestEntry& entry : manifest.entries) {
+        const QString path = BackupEntry(folder, entry.path);
+        if (!QFileInfo(path).isFile())
+            return "falta " + Utf8(path);
+        const QByteArray bytes = ReadBytes(path);
+        if (bytes.size() != entry.size)
+            return Utf8(path) + " tiene " + std::to_string(bytes.size()) +
+                   " bytes y el índice de la copia dice " + std::to_string(entry.size);
+        if (HexDigest(bytes) != entry.digest)
+            return Utf8(path) + " no es igual al que se copió (la suma de control no coincide)";
+    }
+    return std::nullopt;
+}
+
+bool ListedInManifest(const Manifest& manifest, const std::string& path) {
+    return std::any_of(
+        manifest.entries.begin(), manifest.entries.end(), [&](const ManifestEntry& entry) {
+            return QString::compare(Native(entry.path), Native(path), Qt::CaseInsensitive) == 0;
+        });
+}
+
+// ---- The backup folder as a whole ------------------------------------------------------
+//
+// A backup is made whole in ExorvexBck.nuevo beside the backup folder, manifest last; then
+// the earlier backup is renamed to ExorvexBck.previo, the new one to ExorvexBck, and the
+// earlier one removed. A kill between the two renames leaves no ExorvexBck: the next backup
+// or restore takes the new one when its manifest proves it whole, the earlier one otherwise.
+
+QString StagedFolder(const QString& folder) {
+    return folder + QLatin1String(kStagedSuffix);
+}
+QString KeptFolder(const QString& folder) {
+    return folder + QLatin1String(kKeptSuffix);
+}
+
+void RemoveTree(const QString& path) {
+    if (QFileInfo::exists(path))
+        QDir(path).removeRecursively();
+}
+
+bool BackupIsWhole(const QString& folder) {
+    try {
+        const Manifest manifest = ReadManifest(folder);
+        return manifest.present && !manifest.fault && !ManifestMismatch(folder, manifest);
+    } catch (const InOutError&) {
+        return false;
     }
 }
 
-// Copies every planned file beside its target and reads each copy back; only when all are
-// whole are they put in place. Raises the first failure with every target as it was.
-int TransferFiles(const std::vector<PlannedCopy>& plan) {
-    std::vector<QString> staged;
-    try {
-        for (const PlannedCopy& copy : plan) {
-            const QString stage = copy.to + QLatin1String(kStagedSuffix);
-            QFile::remove(stage);
-            staged.push_back(stage);
-            if (CopyFunction())
-                CopyFunction()(Utf8(copy.from), Utf8(stage));
-            else
-                CopyFileBytes(Utf8(copy.from), Utf8(stage));
-            VerifyCopy(stage, copy);
-        }
-        PutInPlace(plan);
-    } catch (...) {
-        for (const QString& stage : staged)
-            QFile::remove(stage);
-        throw;
+void FinishInterruptedBackupIn(const QString& folder) {
+    const QString staged = StagedFolder(folder);
+    const QString kept = KeptFolder(folder);
+    if (!QFileInfo(folder).isDir()) {
+        if (QFileInfo(staged).isDir() && BackupIsWhole(staged))
+            RenameFile(Utf8(staged), Utf8(folder));
+        else if (QFileInfo(kept).isDir())
+            RenameFile(Utf8(kept), Utf8(folder));
     }
-    return static_cast<int>(plan.size());
+    RemoveTree(staged);
+    RemoveTree(kept);
 }
 
 // The archive files of a backup or of the program folder, and where they were read.
@@ -294,21 +398,18 @@ std::string TodayDateText() {
 }
 
 void CopyFileBytes(const std::string& from, const std::string& to) {
-    const QByteArray bytes = ReadBytes(Native(from));
-    QFile out(Native(to));
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw InOutError(to, "write", Utf8(out.errorString()));
-    // The copy is flushed to the volume before it is read back, so a stick pulled out later
+    // The copy is synced to the volume before it is read back, so a stick pulled out later
     // does not lose what was reported as copied.
-    if (out.write(bytes) != bytes.size() || !out.flush() || ::fsync(out.handle()) != 0)
-        throw InOutError(to, "write", Utf8(out.errorString()));
-    out.close();
-    if (out.error() != QFileDevice::NoError)
-        throw InOutError(to, "write", Utf8(out.errorString()));
+    ReplaceFileBytes(to, ReadFileBytes(from), "copy");
 }
 
 void SetBackupFileCopy(FileCopyFunction copy) {
     CopyFunction() = std::move(copy);
+}
+
+void FinishInterruptedBackup(const std::string& root) {
+    if (QFileInfo(Native(root)).isDir())
+        FinishInterruptedBackupIn(Native(BackupFolderOn(root)));
 }
 
 TransferResult BackupPersonalArchive(const std::string& root, const std::string& dateText) {
@@ -316,30 +417,55 @@ TransferResult BackupPersonalArchive(const std::string& root, const std::string&
         if (!QFileInfo(Native(root)).isDir())
             return Failed("Unidad " + root + " no está disponible");
         const QString folder = Native(BackupFolderOn(root));
-        const QString archiveFolder = folder + QLatin1Char('/') + QLatin1String(kArchiveFolder);
-        const QString textFolder = folder + QLatin1Char('/') + QLatin1String(kTextFolder);
+        FinishInterruptedBackupIn(folder);
+        const QString staged = StagedFolder(folder);
 
-        std::vector<PlannedCopy> plan;
+        // What the new backup holds, by its path inside the backup folder.
+        std::vector<std::pair<std::string, PlannedCopy>> plan;
         if (FileExists(kBackupDateFile))
-            plan.push_back(PlanCopy(ProgramPath(kBackupDateFile),
-                                    folder + QLatin1Char('/') + QLatin1String(kDateFileName)));
-        ArchiveFiles archive =
-            ReadArchiveFiles([](const char* name) { return ProgramPath(name); },
-                             [&](const char* name) {
-                                 return archiveFolder + QLatin1Char('/') + QLatin1String(name);
-                             });
+            plan.push_back({kDateFileName, PlanCopy(ProgramPath(kBackupDateFile), {})});
+        ArchiveFiles archive = ReadArchiveFiles([](const char* name) { return ProgramPath(name); },
+                                                [](const char*) { return QString(); });
         if (archive.fault)
             return Failed("El archivo BASE está dañado y no se copia: " + *archive.fault);
-        plan.insert(plan.end(), archive.files.begin(), archive.files.end());
+        for (std::size_t i = 0; i < archive.files.size(); ++i)
+            plan.push_back(
+                {std::string(kArchiveFolder) + "/" + kArchiveFiles[i], archive.files[i]});
         const QString programTexts = ProgramPath(kTextFolder);
-        for (const QString& name : TextFilesOf(programTexts))
-            plan.push_back(PlanCopy(programTexts + QLatin1Char('/') + name,
-                                    textFolder + QLatin1Char('/') + name));
+        QStringList texts = TextFilesOf(programTexts);
+        for (const QString& name : texts)
+            plan.push_back({std::string(kTextFolder) + "/" + Utf8(name),
+                            PlanCopy(programTexts + QLatin1Char('/') + name, {})});
+        // Texts that only the earlier backup holds stay in the new one.
+        const QString earlierTexts = EntryIn(folder, QLatin1String(kTextFolder));
+        for (const QString& name : TextFilesOf(earlierTexts)) {
+            if (!texts.contains(name, Qt::CaseInsensitive) && name != QLatin1String(kManifestName))
+                plan.push_back({std::string(kTextFolder) + "/" + Utf8(name),
+                                PlanCopy(earlierTexts + QLatin1Char('/') + name, {})});
+        }
 
-        for (const QString& path : {folder, archiveFolder, textFolder})
-            MakeNativeFolder(path);
         TransferResult result;
-        result.filesCopied = TransferFiles(plan);
+        try {
+            RemoveTree(staged);
+            CreateFolder(Utf8(staged));
+            CreateFolder(Utf8(staged) + "/" + kArchiveFolder);
+            CreateFolder(Utf8(staged) + "/" + kTextFolder);
+            std::vector<ManifestEntry> manifest;
+            for (auto& [path, copy] : plan) {
+                copy.to = staged + QLatin1Char('/') + Native(path);
+                CopyAndVerify(copy, copy.to);
+                manifest.push_back({path, copy.original.size(), HexDigest(copy.original)});
+                ++result.filesCopied;
+            }
+            ReplaceFileBytes(Utf8(staged) + "/" + kManifestName, ManifestText(manifest), "write");
+            if (QFileInfo::exists(folder))
+                RenameFile(Utf8(folder), Utf8(KeptFolder(folder)));
+            RenameFile(Utf8(staged), Utf8(folder));
+        } catch (...) {
+            FinishInterruptedBackupIn(folder);
+            throw;
+        }
+        RemoveTree(KeptFolder(folder));
         MakeFolder("FileDum");
         WriteTextLines(kBackupDateFile, {dateText});
         return result;
@@ -357,12 +483,29 @@ std::optional<std::string> BackupFault(const std::string& folder) {
 TransferResult RestorePersonalArchive(const std::string& root) {
     return Reported([&] {
         const QString folder = Native(BackupFolderOn(root));
+        if (QFileInfo(Native(root)).isDir())
+            FinishInterruptedBackupIn(folder);
         if (!QFileInfo(folder).isDir())
             return Failed("El origin " + Utf8(folder) + " no está disponible");
+        const auto refused = [&](const std::string& fault) {
+            return Failed("La copia de " + Utf8(folder) +
+                          " está dañada y no se restablece: " + fault);
+        };
         ArchiveFiles archive = ReadBackupArchive(folder);
         if (archive.fault)
-            return Failed("La copia de " + Utf8(folder) +
-                          " está dañada y no se restablece: " + *archive.fault);
+            return refused(*archive.fault);
+        const Manifest manifest = ReadManifest(folder);
+        if (manifest.fault)
+            return refused(*manifest.fault);
+        if (manifest.present) {
+            if (const auto mismatch = ManifestMismatch(folder, manifest))
+                return refused(*mismatch);
+            for (std::size_t i = 0; i < archive.files.size(); ++i) {
+                const std::string path = std::string(kArchiveFolder) + "/" + kArchiveFiles[i];
+                if (!ListedInManifest(manifest, path))
+                    return refused(path + " no está en el índice de la copia");
+            }
+        }
         std::vector<PlannedCopy> plan = archive.files;
 
         MakeFolder(kTextFolder);
@@ -371,13 +514,37 @@ TransferResult RestorePersonalArchive(const std::string& root) {
         for (const QString& name : TextFilesOf(backupTexts)) {
             const QString from = backupTexts + QLatin1Char('/') + name;
             const QString to = EntryIn(programTexts, name);
+            if (manifest.present &&
+                !ListedInManifest(manifest, std::string(kTextFolder) + "/" + Utf8(name)))
+                continue; // added to the backup folder by hand: not part of the copy
             if (name.compare(QLatin1String(kTextCounter), Qt::CaseInsensitive) == 0 &&
                 !CounterMayReplace(from, to))
                 continue;
             plan.push_back(PlanCopy(from, to));
         }
+
+        // Every copy is made beside its target and read back first; then one change renames
+        // them all into place, so a failure or a kill leaves the personal archive as it was.
+        std::vector<QString> staged;
         TransferResult result;
-        result.filesCopied = TransferFiles(plan);
+        try {
+            for (const PlannedCopy& copy : plan) {
+                staged.push_back(copy.to + QLatin1String(kStagedSuffix));
+                CopyAndVerify(copy, staged.back());
+            }
+            FileChange change;
+            for (const PlannedCopy& copy : plan)
+                change.keepWhole(Cp1252FromQString(QDir::current().relativeFilePath(copy.to)));
+            change.begin();
+            for (std::size_t i = 0; i < plan.size(); ++i)
+                RenameFile(Utf8(staged[i]), Utf8(plan[i].to));
+            change.commit();
+        } catch (...) {
+            for (const QString& stage : staged)
+                QFile::remove(stage);
+            throw;
+        }
+        result.filesCopied = static_cast<int>(plan.size());
         return result;
     });
 }

@@ -2,8 +2,10 @@
 // Backup and restore of the personal archive BASE: BASE.ST1, BASE.ST2, BASE.ST3 and the
 // text folder BASEtxt, copied to the folder ExorvexBck at the root of a mounted volume and
 // back. The program copies every file itself and reads each copy back before it counts; a
-// set of files is put in place only once every copy of the set is whole, so a failure
-// leaves the files it was to replace as they were. Paths of volumes and folders are native
+// set of files is put in place only once every copy of the set is whole, so a failure or a
+// kill leaves the files it was to replace as they were. A backup ends with a manifest of
+// every file's size and checksum; restore checks it and every file's structure before it
+// touches the personal archive. Paths of volumes and folders are native
 // UTF-8 paths; program-folder names are Windows-1252 as everywhere else.
 #include <functional>
 #include <optional>
@@ -63,6 +65,11 @@ TransferResult BackupPersonalArchive(const std::string& root, const std::string&
 // The first fault of the backup in `folder` (UTF-8), or nothing when its archive files are
 // present, whole records, and their keys point into the subject file.
 std::optional<std::string> BackupFault(const std::string& folder);
+
+// A backup cut short on ROOT (by a kill between putting the new backup in place and taking
+// the earlier one away) is finished: the new backup when its manifest proves it whole, the
+// earlier one otherwise. Backup and restore do this first.
+void FinishInterruptedBackup(const std::string& root);
 
 // Checks the backup on ROOT and, when it is sound, replaces BASE.ST1-BASE.ST3 and the text
 // files of the same names in BASEtxt by their copies, all together: until every copy is

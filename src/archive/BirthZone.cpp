@@ -4,6 +4,7 @@
 #include "platform/Errors.h"
 #include "platform/NumberText.h"
 #include "platform/ProgramPaths.h"
+#include "platform/SafeFiles.h"
 #include "platform/TextFile.h"
 
 #include <algorithm>
@@ -106,20 +107,7 @@ std::string ReadZoneRun(const std::string& name, std::int64_t first) {
 
 // Creates the file anew with exactly these bytes.
 void WriteWholeFile(const std::string& name, const std::string& bytes) {
-    const std::string path = ResolveProgramPath(name);
-    Descriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (file.get() < 0)
-        FileFailure(path, "open", std::strerror(errno));
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t put = ::write(file.get(), bytes.data() + done, bytes.size() - done);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            FileFailure(path, "write", put < 0 ? std::strerror(errno) : "nothing written");
-        done += static_cast<std::size_t>(put);
-    }
-    if (::close(file.release()) != 0)
-        FileFailure(path, "write", std::strerror(errno));
+    ReplaceFileBytes(ResolveProgramPath(name), bytes, "write");
 }
 
 } // namespace

@@ -6,9 +6,11 @@
 #include "astro/TextHelpers.h"
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
+#include "platform/FileJournal.h"
 #include "platform/NumberText.h"
 #include "platform/ProgramPaths.h"
 #include "platform/RecordFile.h"
+#include "platform/SafeFiles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,7 +76,8 @@ std::optional<std::int64_t> SubjectNumberOf(std::string_view key) {
 
 // A record file and the identity of the file it opened, to notice a replaced file.
 struct SubjectArchive::OpenFile {
-    OpenFile(const std::string& name, std::size_t recordSize) : file(name, recordSize) {
+    OpenFile(const std::string& name, std::size_t recordSize)
+        : file(name, recordSize, RecordFile::Mode::ReadOnly) {
         struct stat info {};
         if (::stat(file.path().c_str(), &info) == 0) {
             device = info.st_dev;
@@ -94,6 +97,8 @@ struct SubjectArchive::OpenFile {
 
 SubjectArchive::SubjectArchive(const std::string& name) : name_(name) {
     CheckArchiveName(name);
+    // A change cut short is rolled back before anything is read.
+    FinishInterruptedChange();
     keys_ = std::make_unique<OpenFile>(KeyFileName(name), SubjectKey::kSize);
     subjects_ = std::make_unique<OpenFile>(SubjectFileName(name), SubjectRecord::kSize);
     if (FileExists(NotesFileName(name)))
@@ -248,7 +253,8 @@ StoredSubject StoreSubjects(const std::string& archive, const std::vector<Subjec
         withNotes += !temporary && HasNotes(entry);
     }
 
-    TypedRecordFile<SubjectRecord> subjects(SubjectFileName(archive));
+    const TypedRecordFile<SubjectRecord> subjects(SubjectFileName(archive),
+                                                  RecordFile::Mode::ReadOnly);
     const std::int64_t firstNumber = subjects.count();
     if (firstNumber == 0 && !temporary)
         Damaged(SubjectFileName(archive), "read", "falta el registro 0");
@@ -257,21 +263,25 @@ StoredSubject StoreSubjects(const std::string& archive, const std::vector<Subjec
     std::optional<KeyRecords> keys;
     if (!temporary)
         keys = KeyRecords::Load(KeyFileName(archive));
-    std::optional<TypedRecordFile<SubjectNotes>> notes;
     std::int64_t firstNotes = 0;
     if (withNotes > 0) {
-        notes.emplace(NotesFileName(archive));
-        firstNotes = notes->count();
+        firstNotes =
+            TypedRecordFile<SubjectNotes>(NotesFileName(archive), RecordFile::Mode::ReadOnly)
+                .count();
         if (firstNotes == 0)
             Damaged(NotesFileName(archive), "read", "falta el registro 0");
         if (firstNotes + static_cast<std::int64_t>(withNotes) - 1 > kLastRecordNumber)
             Damaged(NotesFileName(archive), "write", "el archivo no admite más de 99999 notas");
     }
-    RecordFile currentKey(KeyFileName(kTemporaryArchive), SubjectKey::kSize);
-    TypedRecordFile<SubjectRecord> currentSubject(SubjectFileName(kTemporaryArchive));
+    // The current subject's files must hold record 0.
+    RecordFile(KeyFileName(kTemporaryArchive), SubjectKey::kSize, RecordFile::Mode::ReadOnly)
+        .read(0);
+    RecordFile(SubjectFileName(kTemporaryArchive), SubjectRecord::kSize, RecordFile::Mode::ReadOnly)
+        .read(0);
 
-    // The subject and notes records go first, so no key ever points past its file.
-    NoteArchiveUse(archive);
+    // The records and texts of the store, built before anything is written.
+    std::string subjectBytes;
+    std::string notesBytes;
     std::vector<std::string> keyRecords;
     keyRecords.reserve(entries.size());
     std::int64_t nextNotes = firstNotes;
@@ -280,29 +290,51 @@ StoredSubject StoreSubjects(const std::string& archive, const std::vector<Subjec
         const std::int64_t number = firstNumber + static_cast<std::int64_t>(i);
         if (!temporary && HasNotes(entries[i])) {
             lastNotes = NotesOfEntry(entries[i]);
-            notes->append(lastNotes);
+            notesBytes += BytesOf(lastNotes);
             records[i].NotesNumber = PadLeftZeros(static_cast<long>(nextNotes++), 5);
         }
-        subjects.append(records[i]);
+        subjectBytes += BytesOf(records[i]);
         keyRecords.push_back(KeyRecordOf(KeyOf(entries[i].Name, number)));
     }
-
     StoredSubject stored;
     stored.Key = std::string(KeyText(keyRecords.back()));
-    if (keys) {
+    if (keys)
         stored.Position = keys->appendAndInsertAll(keyRecords).back();
-        keys->save(KeyFileName(archive));
-    }
-    currentKey.write(0, keyRecords.back());
     SubjectRecord current = records.back();
     current.NotesNumber = "00000";
-    currentSubject.write(0, current);
-
-    // The exchange files describe the new current subject, also when it has no notes.
     const SubjectEntry& last = entries.back();
     const bool lastHasNotes = !temporary && HasNotes(last);
+
+    // One change: the notes and subject records are appended and synced before the key file
+    // that points at them is replaced; the current subject and the exchange files follow. A
+    // failure or a kill at any step leaves every file as before the store.
+    FileChange change;
+    change.keepWhole(kArchiveListFile);
+    if (withNotes > 0)
+        change.keepRecords(NotesFileName(archive));
+    change.keepRecords(SubjectFileName(archive));
+    if (keys)
+        change.keepWhole(KeyFileName(archive));
+    change.keepRecords(KeyFileName(kTemporaryArchive), {{0, SubjectKey::kSize}});
+    change.keepRecords(SubjectFileName(kTemporaryArchive), {{0, SubjectRecord::kSize}});
+    change.keepWhole(kNotesLineFile);
+    change.keepWhole(kTextPointerFile);
+    change.begin();
+
+    NoteArchiveUse(archive);
+    if (!notesBytes.empty())
+        AppendRecordBytes(ResolveProgramPath(NotesFileName(archive)), notesBytes,
+                          SubjectNotes::kSize);
+    AppendRecordBytes(ResolveProgramPath(SubjectFileName(archive)), subjectBytes,
+                      SubjectRecord::kSize);
+    if (keys)
+        keys->save(KeyFileName(archive));
+    WriteBytesAt(ResolveProgramPath(KeyFileName(kTemporaryArchive)), 0, keyRecords.back());
+    WriteBytesAt(ResolveProgramPath(SubjectFileName(kTemporaryArchive)), 0, BytesOf(current));
+    // The exchange files describe the new current subject, also when it has no notes.
     WriteNotesLine(lastHasNotes ? StoredNotesLine(lastNotes) : std::string());
     WriteTextPointer(archive, lastHasNotes ? last.TextNumber : std::string());
+    change.commit();
     return stored;
 }
 
@@ -315,20 +347,28 @@ void DeleteSubjectKey(const std::string& archive, std::int64_t position,
     if (position < 1 || position >= keys.size())
         Damaged(KeyFileName(archive), "delete",
                 "no hay clave en la posición " + std::to_string(position));
-    NoteArchiveUse(archive);
-    keys.erase(position);
-    keys.save(KeyFileName(archive));
-
     std::string number = textNumber;
     number.erase(std::remove(number.begin(), number.end(), ' '), number.end());
     const bool isNumber =
         number.size() == 5 &&
         std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
-    if (!isNumber)
-        return;
     const std::string text = archive + "txt\\" + number + ".Txt";
-    if (FileExists(text))
-        DeleteFile(text);
+    const bool deleteText = isNumber && FileExists(text);
+
+    // One change: the key file is replaced, then the text goes; a failure or a kill at any
+    // step leaves the key and the text where they were.
+    FileChange change;
+    change.keepWhole(kArchiveListFile);
+    change.keepWhole(KeyFileName(archive));
+    if (deleteText)
+        change.keepWhole(text);
+    change.begin();
+    NoteArchiveUse(archive);
+    keys.erase(position);
+    keys.save(KeyFileName(archive));
+    if (deleteText)
+        RemoveFile(ResolveProgramPath(text));
+    change.commit();
 }
 
 StoredSubject RewriteSubject(const std::string& archive, std::int64_t position, std::int64_t number,
@@ -356,7 +396,8 @@ StoredSubject RewriteSubject(const std::string& archive, std::int64_t position, 
         Damaged(KeyFileName(archive), "write",
                 "la clave de la posición " + std::to_string(position) + " no es la del sujeto " +
                     std::to_string(number));
-    TypedRecordFile<SubjectRecord> subjects(SubjectFileName(archive));
+    const TypedRecordFile<SubjectRecord> subjects(SubjectFileName(archive),
+                                                  RecordFile::Mode::ReadOnly);
     if (number < 1 || number >= subjects.count())
         Damaged(SubjectFileName(archive), "write",
                 "el sujeto " + std::to_string(number) + " no está en el archivo");
@@ -367,7 +408,7 @@ StoredSubject RewriteSubject(const std::string& archive, std::int64_t position, 
     std::optional<TypedRecordFile<SubjectNotes>> notes;
     std::int64_t notesRecord = notesNumber;
     if (writeNotes) {
-        notes.emplace(NotesFileName(archive));
+        notes.emplace(NotesFileName(archive), RecordFile::Mode::ReadOnly);
         const std::int64_t total = notes->count();
         if (notesNumber < 0 || notesNumber >= total || total == 0)
             Damaged(NotesFileName(archive), "write",
@@ -379,16 +420,34 @@ StoredSubject RewriteSubject(const std::string& archive, std::int64_t position, 
         }
     }
 
-    if (notes)
-        notes->write(notesRecord, NotesOfEntry(entry));
     record.NotesNumber = PadLeftZeros(static_cast<long>(notesRecord), 5);
-    subjects.write(number, record);
-
     StoredSubject result;
     result.Key = KeyOf(entry.Name, number);
     result.Position = keys.reposition(position, KeyRecordOf(result.Key),
                                       std::string_view(oldKey).substr(0, kKeyNameLength));
+
+    // One change: the notes and the subject record are written and synced, then the key file
+    // is replaced. A failure or a kill at any step leaves the old name with the old birth
+    // data, never one with the other.
+    const auto notesOffset = notesRecord * static_cast<std::int64_t>(SubjectNotes::kSize);
+    const auto subjectOffset = number * static_cast<std::int64_t>(SubjectRecord::kSize);
+    FileChange change;
+    if (notes)
+        change.keepRecords(NotesFileName(archive), {{notesOffset, SubjectNotes::kSize}});
+    change.keepRecords(SubjectFileName(archive), {{subjectOffset, SubjectRecord::kSize}});
+    change.keepWhole(KeyFileName(archive));
+    change.begin();
+    if (notes) {
+        const std::string bytes = BytesOf(NotesOfEntry(entry));
+        const std::string path = ResolveProgramPath(NotesFileName(archive));
+        if (notesRecord == notes->count())
+            AppendRecordBytes(path, bytes, SubjectNotes::kSize);
+        else
+            WriteBytesAt(path, notesOffset, bytes);
+    }
+    WriteBytesAt(ResolveProgramPath(SubjectFileName(archive)), subjectOffset, BytesOf(record));
     keys.save(KeyFileName(archive));
+    change.commit();
     return result;
 }
 

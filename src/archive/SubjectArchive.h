@@ -214,13 +214,24 @@ void DeleteSubjectKey(const std::string& archive, std::int64_t position,
 StoredSubject RewriteSubject(const std::string& archive, std::int64_t position, std::int64_t number,
                              std::int64_t notesNumber, const SubjectEntry& entry);
 
-// ---- Checks ---------------------------------------------------------------------------
+// ---- Checks and repair ------------------------------------------------------------------
 
 // The first fault of an archive (UTF-8 text), or nothing: whole records, record 0 in each
 // file, keys in strictly ascending order, every key's number inside the subject file,
 // subject records with a readable birth stamp and a notes number inside the notes file,
 // field lengths within their capacities.
 std::optional<std::string> VerifyArchive(const std::string& name);
+// What RepairArchive did and found (UTF-8 lines).
+struct ArchiveRepair {
+    std::vector<std::string> Done;        // the files cut back to whole records
+    std::vector<std::string> StrayKeys;   // keys whose subject record is not in the file
+    std::optional<std::string> Remaining; // the first fault left, as VerifyArchive gives it
+};
+// Cuts a trailing partial record from the key, subject and notes files (what a full disk
+// or a kill in an earlier version left), puts back a missing record 0, and reports keys that
+// point nowhere. Nothing whole is changed; an interrupted change is rolled back first.
+ArchiveRepair RepairArchive(const std::string& name);
+
 // The same on the files' bytes (notes: nullptr when there is no notes file).
 std::optional<std::string> VerifyArchiveBytes(const std::string& name, std::string_view keys,
                                               std::string_view subjects,

@@ -5,12 +5,16 @@
 
 #include "archive/SubjectFiles.h"
 #include "astro/TextHelpers.h"
+#include "platform/Cp1252.h"
 #include "platform/Errors.h"
+#include "platform/FileJournal.h"
 #include "platform/NumberText.h"
 #include "platform/ProgramPaths.h"
+#include "platform/SafeFiles.h"
 #include "platform/TextFile.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace exo {
 
@@ -18,11 +22,11 @@ using namespace subject_files;
 
 namespace {
 
-constexpr const char* kArchiveList = "FileDum\\MMordina.dum";
+constexpr const char* kArchiveList = kArchiveListFile;
 constexpr const char* kSelection = "FileDum\\MMDatArc.dum";
 constexpr const char* kSelectedNumber = "FileDum\\PointGlo.dum";
-constexpr const char* kNotesLine = "FileDum\\Annotaz.dum";
-constexpr const char* kTextPointer = "FileDum\\StrText.dum";
+constexpr const char* kNotesLine = kNotesLineFile;
+constexpr const char* kTextPointer = kTextPointerFile;
 constexpr const char* kTextToEdit = "FileDum\\DatModif.dum";
 constexpr const char* kTextCounter = "FlagTxt.set";
 constexpr std::size_t kListedArchives = 12;
@@ -59,21 +63,47 @@ std::string TextFolderOf(const std::string& archive) {
     return archive + "txt";
 }
 
-// The subject and notes files first, the key file last: the key file's presence is what
-// makes the archive exist. Files already there are kept, so nothing stored is ever lost.
+// Whether a subject or notes file can stay as it is: it holds at least its record 0. An empty
+// file (left by an earlier failed start) gets its placeholder.
+bool HoldsRecordZero(const std::string& name) {
+    return FileExists(name) && !ReadWholeFile(name).empty();
+}
+
+// One change: the subject and notes files first, the key file last, since the key file's
+// presence is what makes the archive exist. Files that hold records are kept, so nothing
+// stored is ever lost; a failure or a kill leaves no archive and no new file.
 void CreateArchiveFiles(const std::string& name) {
-    if (!FileExists(SubjectFileName(name)))
+    const bool keepSubjects = HoldsRecordZero(SubjectFileName(name));
+    const bool keepNotes = HoldsRecordZero(NotesFileName(name));
+    FileChange change;
+    change.keepWhole(SubjectFileName(name));
+    change.keepWhole(NotesFileName(name));
+    change.keepWhole(KeyFileName(name));
+    change.begin();
+    if (!keepSubjects)
         ReplaceFile(SubjectFileName(name), PlaceholderSubject());
-    if (!FileExists(NotesFileName(name)))
+    if (!keepNotes)
         ReplaceFile(NotesFileName(name), PlaceholderNotes());
     ReplaceFile(KeyFileName(name), PlaceholderKey());
+    change.commit();
 }
 
 } // namespace
 
 void EnsureBaseArchive() {
-    if (!FileExists("BASE.st1"))
-        CreateArchiveFiles("BASE");
+    CleanProgramFolder();
+    if (FileExists("BASE.st1"))
+        return;
+    // Subjects without their key file are damage, not a first start: the names live only in
+    // the keys, and an empty key file would hide every subject for good.
+    if (FileExists("BASE.ST2")) {
+        const std::int64_t size = static_cast<std::int64_t>(ReadWholeFile("BASE.ST2").size());
+        if (size > static_cast<std::int64_t>(SubjectRecord::kSize))
+            throw InOutError(ResolveProgramPath("BASE.ST1"), "open",
+                             "falta el archivo de claves y BASE.ST2 tiene sujetos; "
+                             "restablezca una copia de seguridad");
+    }
+    CreateArchiveFiles("BASE");
 }
 
 void CreateArchive(const std::string& name) {
@@ -88,8 +118,22 @@ std::string NextTextNumber(const std::string& archive) {
     const std::string folder = TextFolderOf(archive);
     const std::string counter = folder + "\\" + kTextCounter;
     if (!FolderExists(folder)) {
-        MakeFolder(folder);
-        WriteTextLines(counter, {"1"});
+        // The first number of a new folder: the folder is made whole beside its place, its
+        // counter already past number 1, and renamed into place, so it never exists without
+        // its counter and number 1 is reserved by the rename.
+        const std::string path = ResolveProgramPath(folder);
+        const std::string staged = path + kStagedSuffix;
+        std::error_code ignored;
+        std::filesystem::remove_all(staged, ignored);
+        try {
+            CreateFolder(staged);
+            ReplaceFileBytes(staged + "/" + kTextCounter, "2\r\n", "write");
+            RenameFile(staged, path);
+        } catch (...) {
+            std::filesystem::remove_all(staged, ignored);
+            throw;
+        }
+        return PadLeftZeros(1, 5);
     }
     const std::vector<std::string> lines = ReadTextLines(counter);
     std::int32_t next = 0;
@@ -139,8 +183,15 @@ void NoteArchiveUse(const std::string& archive) {
 void WriteCurrentSubject(const std::string& paddedName, const SubjectRecord& record) {
     const std::string name =
         paddedName.size() < kKeyNameLength ? PaddedName(paddedName) : paddedName;
+    // One change, so that the name and the birth data of the current subject always belong
+    // to the same subject.
+    FileChange change;
+    change.keepWhole(SubjectFileName(kTemporaryArchive));
+    change.keepWhole(KeyFileName(kTemporaryArchive));
+    change.begin();
     ReplaceFile(SubjectFileName(kTemporaryArchive), BytesOf(record));
     ReplaceFile(KeyFileName(kTemporaryArchive), KeyRecordOf(name));
+    change.commit();
 }
 
 void WriteNotesLine(const std::string& line) {
@@ -158,6 +209,86 @@ void WriteArchiveSelection(const std::string& archive, const std::string& key,
 
 void WriteSelectedNumber(const std::string& numberText, const std::string& archive) {
     WriteTextLines(kSelectedNumber, {numberText, archive});
+}
+
+// ---- Repair ---------------------------------------------------------------------------
+
+namespace {
+
+// What a record file holds beyond its whole records, and whether it lacks record 0.
+struct RecordTail {
+    std::string name;
+    std::size_t recordSize;
+    std::int64_t size = 0;
+    std::int64_t whole = 0; // bytes of whole records
+};
+
+RecordTail TailOf(const std::string& name, std::size_t recordSize) {
+    RecordTail tail{name, recordSize};
+    tail.size = static_cast<std::int64_t>(ReadWholeFile(name).size());
+    tail.whole = tail.size - tail.size % static_cast<std::int64_t>(recordSize);
+    return tail;
+}
+
+} // namespace
+
+ArchiveRepair RepairArchive(const std::string& name) {
+    CheckArchiveName(name);
+    FinishInterruptedChange();
+    for (const std::string& file : {KeyFileName(name), SubjectFileName(name)}) {
+        if (!FileExists(file))
+            throw InOutError(ResolveProgramPath(file), "open", "no existe");
+    }
+    std::vector<RecordTail> tails = {TailOf(KeyFileName(name), SubjectKey::kSize),
+                                     TailOf(SubjectFileName(name), SubjectRecord::kSize)};
+    if (FileExists(NotesFileName(name)))
+        tails.push_back(TailOf(NotesFileName(name), SubjectNotes::kSize));
+    const std::string placeholders[] = {PlaceholderKey(), PlaceholderSubject(), PlaceholderNotes()};
+
+    // One change: each file is cut back to its whole records, and one that has no record 0
+    // left gets its placeholder. Whole records are never touched.
+    ArchiveRepair repair;
+    FileChange change;
+    bool changes = false;
+    for (const RecordTail& tail : tails) {
+        if (tail.whole == tail.size && tail.whole > 0)
+            continue;
+        change.keepRecords(tail.name, {{tail.whole, tail.size - tail.whole}});
+        changes = true;
+    }
+    if (changes)
+        change.begin();
+    for (std::size_t i = 0; i < tails.size(); ++i) {
+        const RecordTail& tail = tails[i];
+        const std::string path = ResolveProgramPath(tail.name);
+        if (tail.whole != tail.size) {
+            TruncateFile(path, tail.whole);
+            repair.Done.push_back(Utf8FromCp1252(tail.name) + ": " +
+                                  std::to_string(tail.size - tail.whole) +
+                                  " bytes de un registro incompleto cortados");
+        }
+        if (tail.whole == 0) {
+            AppendRecordBytes(path, placeholders[i], tail.recordSize);
+            repair.Done.push_back(Utf8FromCp1252(tail.name) + ": registro 0 repuesto");
+        }
+    }
+    if (changes)
+        change.commit();
+
+    // Keys whose subject is not in the subject file are reported, never removed: the name
+    // they hold is the only copy of it.
+    const KeyRecords keys = KeyRecords::Load(KeyFileName(name));
+    const std::int64_t subjects = static_cast<std::int64_t>(
+        ReadWholeFile(SubjectFileName(name)).size() / SubjectRecord::kSize);
+    for (std::int64_t position = 1; position < keys.size(); ++position) {
+        const std::optional<std::int64_t> number = SubjectNumberOf(keys.key(position));
+        if (!number || *number < 1 || *number >= subjects)
+            repair.StrayKeys.push_back("clave " + std::to_string(position) + " '" +
+                                       Utf8FromCp1252(keys.key(position)) + "' sin sujeto en " +
+                                       Utf8FromCp1252(SubjectFileName(name)));
+    }
+    repair.Remaining = VerifyArchive(name);
+    return repair;
 }
 
 } // namespace exo

@@ -7,15 +7,10 @@
 #include "platform/ProgramPaths.h"
 #include "platform/TextFile.h"
 
-#include <QString>
+#include "platform/SafeFiles.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <numeric>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace exo::subject_files {
 
@@ -36,30 +31,7 @@ void CheckArchiveName(const std::string& archive) {
 }
 
 std::string ReadWholeFile(const std::string& name) {
-    const std::string path = ResolveProgramPath(name);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw InOutError(path, "open", std::strerror(errno));
-    std::string bytes;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && info.st_size > 0)
-        bytes.reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            const int error = errno;
-            ::close(fd);
-            throw InOutError(path, "read", std::strerror(error));
-        }
-        if (got == 0)
-            break;
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    return bytes;
+    return ReadFileBytes(ResolveProgramPath(name));
 }
 
 void ReplaceFile(const std::string& name, std::string_view bytes) {

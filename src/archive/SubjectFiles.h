@@ -14,6 +14,11 @@ std::string KeyFileName(const std::string& archive);     // NAME.ST1
 std::string SubjectFileName(const std::string& archive); // NAME.ST2
 std::string NotesFileName(const std::string& archive);   // NAME.ST3
 
+// The exchange files that the archive operations rewrite with the archive files.
+inline constexpr const char* kArchiveListFile = "FileDum\\MMordina.dum";
+inline constexpr const char* kNotesLineFile = "FileDum\\Annotaz.dum";
+inline constexpr const char* kTextPointerFile = "FileDum\\StrText.dum";
+
 // Raises InOutError for a name that cannot be an archive's.
 void CheckArchiveName(const std::string& archive);
 

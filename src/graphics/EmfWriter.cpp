@@ -1,6 +1,7 @@
 #include "graphics/EmfWriter.h"
 
 #include "platform/Errors.h"
+#include "platform/SafeFiles.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -378,12 +379,9 @@ const std::vector<std::uint8_t>& EmfWriter::finish() {
 
 void EmfWriter::save(const std::string& path) {
     finish();
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        throw InOutError(path, "rewrite", std::strerror(errno));
-    const bool written = std::fwrite(bytes_.data(), 1, bytes_.size(), file) == bytes_.size();
-    if (std::fclose(file) != 0 || !written)
-        throw InOutError(path, "rewrite", "incomplete write");
+    ReplaceFileBytes(path,
+                     std::string_view(reinterpret_cast<const char*>(bytes_.data()), bytes_.size()),
+                     "rewrite");
 }
 
 } // namespace exo

@@ -10,7 +10,7 @@ std::string OperationWords(const std::string& operation) {
         {"open", "abrir"},         {"read", "leer"},        {"write", "escribir en"},
         {"size", "medir"},         {"truncate", "acortar"}, {"delete", "borrar"},
         {"rewrite", "reescribir"}, {"append", "añadir a"},  {"mkdir", "crear la carpeta"},
-        {"rename", "renombrar"},   {"copy", "copiar"},
+        {"rename", "renombrar"},   {"copy", "copiar"},      {"sync", "asegurar en el disco"},
     };
     for (const auto& [name, words] : kWords) {
         if (operation == name)

@@ -2,9 +2,9 @@
 
 #include "platform/Errors.h"
 #include "platform/ProgramPaths.h"
+#include "platform/SafeFiles.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,16 +15,24 @@ RecordFile::RecordFile(const std::string& name, std::size_t recordSize, Mode mod
     : path_(ResolveProgramPath(name)), recordSize_(recordSize) {
     if (recordSize_ == 0)
         fail("open", "record size 0");
-    int flags = O_RDWR | O_CLOEXEC;
-    if (mode == Mode::CreateEmpty)
-        flags |= O_CREAT | O_TRUNC;
-    else if (mode == Mode::OpenOrCreate)
-        flags |= O_CREAT;
-    fd_ = ::open(path_.c_str(), flags, 0644);
-    if (fd_ < 0 && errno == EACCES && mode == Mode::OpenExisting)
-        fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC); // installed read-only files
+    if (mode != Mode::ReadOnly) {
+        int flags = O_RDWR | O_CLOEXEC;
+        if (mode == Mode::CreateEmpty)
+            flags |= O_CREAT | O_TRUNC;
+        else if (mode == Mode::OpenOrCreate)
+            flags |= O_CREAT;
+        if (fault_seam::ReadOnlyVolume())
+            errno = EROFS;
+        else
+            fd_ = ::open(path_.c_str(), flags, 0644);
+    }
+    // Installed read-only files and read-only volumes are still read.
+    const bool readable = mode == Mode::ReadOnly ||
+                          (mode == Mode::OpenExisting && (errno == EACCES || errno == EROFS));
+    if (fd_ < 0 && readable)
+        fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd_ < 0)
-        fail("open", std::strerror(errno));
+        fail("open", ErrorNumberText(errno));
 }
 
 RecordFile::~RecordFile() {
@@ -39,11 +47,12 @@ void RecordFile::fail(const std::string& operation, const std::string& detail) c
 std::int64_t RecordFile::count() const {
     struct stat st {};
     if (::fstat(fd_, &st) != 0)
-        fail("size", std::strerror(errno));
+        fail("size", ErrorNumberText(errno));
     const auto size = static_cast<std::uint64_t>(st.st_size);
     if (size % recordSize_ != 0)
-        fail("size", "the size " + std::to_string(size) + " is not a multiple of the record size " +
-                         std::to_string(recordSize_));
+        fail("size", "el tamaño " + std::to_string(size) +
+                         " no es un número entero de registros de " + std::to_string(recordSize_) +
+                         " bytes");
     return static_cast<std::int64_t>(size / recordSize_);
 }
 
@@ -66,7 +75,7 @@ std::string RecordFile::read(std::int64_t n) const {
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
-            fail("read", got < 0 ? std::strerror(errno) : "unexpected end of file");
+            fail("read", got < 0 ? ErrorNumberText(errno) : "el archivo termina antes de tiempo");
         done += static_cast<std::size_t>(got);
     }
     return record;
@@ -81,14 +90,21 @@ void RecordFile::write(std::int64_t n, const std::string& record) {
     std::size_t done = 0;
     const auto offset = static_cast<off_t>(n) * static_cast<off_t>(recordSize_);
     while (done < recordSize_) {
+        if (!fault_seam::Pass())
+            fail("write", ErrorNumberText(errno));
         const ssize_t put = ::pwrite(fd_, record.data() + done, recordSize_ - done,
                                      offset + static_cast<off_t>(done));
         if (put < 0 && errno == EINTR)
             continue;
         if (put <= 0)
-            fail("write", put < 0 ? std::strerror(errno) : "nothing written");
+            fail("write", ErrorNumberText(put < 0 ? errno : ENOSPC));
         done += static_cast<std::size_t>(put);
     }
+}
+
+void RecordFile::sync() {
+    if (!fault_seam::Pass() || ::fsync(fd_) != 0)
+        fail("sync", ErrorNumberText(errno));
 }
 
 void RecordFile::append(const std::string& record) {
@@ -100,8 +116,9 @@ void RecordFile::truncate(std::int64_t newCount) {
     if (newCount < 0 || newCount > total)
         fail("truncate",
              "to " + std::to_string(newCount) + " of " + std::to_string(total) + " records");
-    if (::ftruncate(fd_, static_cast<off_t>(newCount) * static_cast<off_t>(recordSize_)) != 0)
-        fail("truncate", std::strerror(errno));
+    if (!fault_seam::Pass() ||
+        ::ftruncate(fd_, static_cast<off_t>(newCount) * static_cast<off_t>(recordSize_)) != 0)
+        fail("truncate", ErrorNumberText(errno));
 }
 
 void RecordFile::removeAt(std::int64_t n) {

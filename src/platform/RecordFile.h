@@ -12,7 +12,8 @@ namespace exo {
 class RecordFile {
   public:
     enum class Mode {
-        OpenExisting, // the file must exist
+        OpenExisting, // the file must exist; opened for reading only where it cannot be written
+        ReadOnly,     // the file must exist and is only read
         CreateEmpty,  // a new empty file, replacing one that exists
         OpenOrCreate, // open when present, else create empty
     };
@@ -34,6 +35,8 @@ class RecordFile {
     void append(const std::string& record);
     // Keeps records 0 … count−1.
     void truncate(std::int64_t count);
+    // Flushes what was written to the disk.
+    void sync();
     // Removes record n, moving every later record down by one.
     void removeAt(std::int64_t n);
 
@@ -60,6 +63,7 @@ template <typename T> class TypedRecordFile {
     void append(const T& value) { file_.append(bytesOf(value)); }
     void truncate(std::int64_t count) { file_.truncate(count); }
     void removeAt(std::int64_t n) { file_.removeAt(n); }
+    void sync() { file_.sync(); }
 
   private:
     static std::string bytesOf(const T& value) {

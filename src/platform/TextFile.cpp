@@ -3,30 +3,11 @@
 #include "platform/Errors.h"
 #include "platform/ProgramPaths.h"
 
-#include <QSaveFile>
-#include <QString>
-
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
+#include <sys/stat.h>
 
 namespace exo {
 
 namespace {
-
-bool ReadWholeFile(const std::string& path, std::string& content) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    // A read that fails (the name of a folder, a failing disk) throws from the stream buffer.
-    try {
-        content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } catch (const std::ios_base::failure&) {
-        return false;
-    }
-    return !in.bad();
-}
 
 std::string JoinCrLf(const std::vector<std::string>& lines) {
     std::string content;
@@ -57,28 +38,16 @@ std::vector<std::string> SplitTextLines(const std::string& content) {
 }
 
 std::vector<std::string> ReadTextLines(const std::string& name) {
-    const std::string path = ResolveProgramPath(name);
-    std::string content;
-    if (!ReadWholeFile(path, content))
-        throw InOutError(path, "read", std::strerror(errno));
-    return SplitTextLines(content);
+    return SplitTextLines(ReadFileBytes(ResolveProgramPath(name)));
 }
 
 bool TryReadTextLines(const std::string& name, std::vector<std::string>& lines) {
-    std::string content;
-    if (!ReadWholeFile(ResolveProgramPath(name), content))
+    try {
+        lines = ReadTextLines(name);
+        return true;
+    } catch (const InOutError&) {
         return false;
-    lines = SplitTextLines(content);
-    return true;
-}
-
-void ReplaceFileBytes(const std::string& path, std::string_view bytes, const char* action) {
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-            static_cast<qint64>(bytes.size()) ||
-        !file.commit())
-        throw InOutError(path, action, file.errorString().toStdString());
+    }
 }
 
 void WriteTextLines(const std::string& name, const std::vector<std::string>& lines) {
@@ -87,14 +56,12 @@ void WriteTextLines(const std::string& name, const std::vector<std::string>& lin
 
 void AppendTextLines(const std::string& name, const std::vector<std::string>& lines) {
     const std::string path = ResolveProgramPath(name);
-    std::ofstream out(path, std::ios::binary | std::ios::app);
-    if (!out)
-        throw InOutError(path, "append", std::strerror(errno));
-    const std::string content = JoinCrLf(lines);
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    out.flush();
-    if (!out)
-        throw InOutError(path, "append", std::strerror(errno));
+    std::string content;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0)
+        content = ReadFileBytes(path);
+    content += JoinCrLf(lines);
+    ReplaceFileBytes(path, content, "append");
 }
 
 TextReader::TextReader(const std::string& name)

@@ -1,6 +1,8 @@
 #pragma once
 // Line-oriented text files of Windows-1252 bytes. Lines are written with CR LF; readers take
 // lines of any length ended by CR LF or a lone LF, and a last line without an ending.
+#include "platform/SafeFiles.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -18,11 +20,8 @@ bool TryReadTextLines(const std::string& name, std::vector<std::string>& lines);
 // the old content stays whole until the new one is complete.
 void WriteTextLines(const std::string& name, const std::vector<std::string>& lines);
 
-// Replaces the file at a native path with exactly these bytes, all or nothing; raises
-// InOutError naming `action` when it cannot.
-void ReplaceFileBytes(const std::string& path, std::string_view bytes, const char* action);
-
-// Adds lines at the end of the file, creating it when missing.
+// Adds lines at the end of the file, creating it when missing: the file is rewritten whole
+// with the lines added, so it holds all of them or none.
 void AppendTextLines(const std::string& name, const std::vector<std::string>& lines);
 
 // Sequential reading, as the settings readers walk a file line by line.

@@ -11,6 +11,7 @@
 #include "platform/ProgramPaths.h"
 #include "shell/CommandSupport.h"
 
+#include <set>
 #include <stdexcept>
 
 namespace exo {
@@ -28,9 +29,16 @@ class Refusal : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// An option's text in Windows-1252; a character the files cannot hold is refused.
+// An option's text in Windows-1252; a character the files cannot hold is refused, and so is
+// a control character (a line end would split the line of the notes file and the lists).
 std::string TextOption(const CommandLine& line, const std::string& name) {
     const std::string& utf8 = line.option(name);
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F)
+            throw UsageError("--" + name +
+                             " tiene caracteres de control (saltos de línea, tabuladores…)");
+    }
     std::string bytes = Cp1252FromUtf8(utf8);
     if (Utf8FromCp1252(bytes) != utf8)
         throw UsageError("--" + name + " tiene caracteres que no caben en Windows-1252: '" + utf8 +
@@ -384,12 +392,38 @@ Output SubjectCommand(const CommandLine& line) {
     return action->second(line);
 }
 
+// What a repair did, the keys it found pointing nowhere and, when a fault is left, a refusal
+// that names it after the rest.
+Output RepairOutput(const std::string& archive, const ArchiveRepair& repair) {
+    std::vector<std::string> lines = repair.Done;
+    lines.insert(lines.end(), repair.StrayKeys.begin(), repair.StrayKeys.end());
+    if (repair.Remaining) {
+        std::string message = "queda un defecto: " + *repair.Remaining;
+        for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+            message = *it + "; " + message;
+        throw Refusal(Utf8(archive) + ": " + message);
+    }
+    Output out;
+    out.plain = Utf8(archive) + ": " + (repair.Done.empty() ? "nada que reparar" : "reparado") +
+                ", " + std::to_string(SubjectArchive(archive).count()) + " sujetos";
+    for (const std::string& line : lines)
+        out.plain += "\n" + line;
+    out.json.add("archive", Utf8(archive))
+        .add("repaired", repair.Done)
+        .add("stray_keys", repair.StrayKeys)
+        .add("subjects", static_cast<long double>(SubjectArchive(archive).count()));
+    return out;
+}
+
 Output ArchiveCommand(const CommandLine& line) {
-    const std::string usage = "archive create|verify NOMBRE";
-    if (line.words.size() != 2 || (line.words[0] != "create" && line.words[0] != "verify"))
+    const std::string usage = "archive create|verify|repair NOMBRE";
+    const std::set<std::string> actions = {"create", "verify", "repair"};
+    if (line.words.size() != 2 || actions.count(line.words[0]) == 0)
         throw UsageError("uso: exorvex " + usage);
     const std::string archive = ArchiveWord(line, 1);
     Output out;
+    if (line.words[0] == "repair")
+        return RepairOutput(archive, RepairArchive(archive));
     if (line.words[0] == "create") {
         CreateArchive(archive);
         out.plain = Utf8(archive);

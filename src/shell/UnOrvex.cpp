@@ -14,6 +14,7 @@
 #include "graphics/windows/Unstampa.h"
 #include "platform/Cp1252.h"
 #include "platform/DocumentOpener.h"
+#include "platform/ErrorBox.h"
 #include "platform/PlacedWidgets.h"
 #include "platform/TextFile.h"
 #include "remedies/windows/UnAggRep.h"
@@ -377,7 +378,15 @@ bool TFoOrvex::event(QEvent* event) {
 
 void TFoOrvex::FormActivate() {
     ReplaceOldBackupFolder();
-    EnsureBaseArchive();
+    try {
+        EnsureBaseArchive();
+        ArchiveFaultShown.clear();
+    } catch (const InOutError& error) {
+        if (ArchiveFaultShown != error.what()) {
+            ArchiveFaultShown = error.what();
+            ShowStandardError(StandardErrorText(error));
+        }
+    }
     MainWindowWidth = width();
     MainWindowHeight = height();
 

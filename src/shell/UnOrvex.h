@@ -9,6 +9,8 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <string>
+
 class QComboBox;
 class QDialog;
 class QFrame;
@@ -127,6 +129,9 @@ class TFoOrvex : public QMainWindow {
     bool NodeChangePending = false;
     bool AdminMode = false;
     bool ExpertMode = false;
+    // The last fault of the personal archive shown at an activation: shown once, since the
+    // error box that shows it activates the window again when it closes.
+    std::string ArchiveFaultShown;
     int MainWindowTop = 0;
     int MainWindowLeft = 0;
     int MainWindowWidth = 0;

@@ -136,7 +136,15 @@ TEST_F(BackupTest, BackupLaysOutThePreviousDateTheArchiveAndTheTexts) {
         {"DatiBase/BASE.ST2", first.subjects},    {"DatiBase/BASE.ST3", first.notes},
         {"BASEtxt/FlagTxt.set", "3\r\n"},         {"BASEtxt/00001.txt", "ALFA\r\n"},
         {"BASEtxt/00002.txt", "BETA\r\nnota\r\n"}};
-    EXPECT_EQ(Tree(backup), expected);
+    auto tree = Tree(backup);
+    // The manifest, written last, lists the seven files and ends with its own checksum.
+    const std::string manifest = tree["Manifesto.txt"];
+    tree.erase("Manifesto.txt");
+    EXPECT_EQ(tree, expected);
+    EXPECT_EQ(manifest.rfind("EXORVEX COPIA 1\r\n", 0), 0u);
+    EXPECT_NE(manifest.find(std::to_string(first.keys.size()) + " "), std::string::npos);
+    EXPECT_NE(manifest.find(" DatiBase/BASE.ST2\r\n"), std::string::npos);
+    EXPECT_NE(manifest.find("\r\nFIN 7 "), std::string::npos);
     EXPECT_EQ(folder.read("FileDum/MMbakMod1.dum"), "05/06/2024\r\n");
     EXPECT_EQ(LastBackupDate(), "05/06/2024");
 }
@@ -301,6 +309,63 @@ TEST_F(BackupTest, DamagedBackupIsRefused) {
         EXPECT_NE(result.failure->find(c.fault), std::string::npos) << *result.failure;
         EXPECT_EQ(PersonalFiles(folder), before);
     }
+}
+
+// Damage that keeps every file's structure whole: only the manifest can see it. A key file
+// cut at a record boundary would otherwise lose half the subjects, and a flipped byte in a
+// name, a place or a note would be restored as if it were true.
+TEST_F(BackupTest, DamageTheStructureCannotSeeIsFoundByTheManifest) {
+    first = ArchiveOf({"ALFA", "BETA", "DELTA", "GAMMA"}, "MILANO");
+    WriteArchive(folder, first);
+    ASSERT_TRUE(BackupPersonalArchive(volume, "05/06/2024").ok());
+    ChangePersonalArchive();
+    const auto before = PersonalFiles(folder);
+    const fs::path archive = backup / "DatiBase";
+    const auto restored = [&] {
+        const TransferResult result = RestorePersonalArchive(volume);
+        if (!result.ok()) {
+            EXPECT_EQ(PersonalFiles(folder), before);
+        }
+        return result.ok() ? std::string("restored") : *result.failure;
+    };
+    const std::string keys = folder.read("volume/ExorvexBck/DatiBase/BASE.ST1");
+    folder.write("volume/ExorvexBck/DatiBase/BASE.ST1", keys.substr(0, 3 * SubjectKey::kSize));
+    EXPECT_NE(restored().find("el índice de la copia dice"), std::string::npos);
+    folder.write("volume/ExorvexBck/DatiBase/BASE.ST1", keys);
+
+    // Every byte of every file, flipped one at a time.
+    for (const char* name : {"BASE.ST1", "BASE.ST2", "BASE.ST3"}) {
+        const std::string relative = std::string("volume/ExorvexBck/DatiBase/") + name;
+        const std::string sound = folder.read(relative);
+        int accepted = 0;
+        for (std::size_t at = 0; at < sound.size(); ++at) {
+            std::string flipped = sound;
+            flipped[at] = static_cast<char>(flipped[at] ^ 0x20);
+            folder.write(relative, flipped);
+            accepted += restored() == "restored";
+        }
+        folder.write(relative, sound);
+        EXPECT_EQ(accepted, 0) << name;
+    }
+    // A manifest that was changed by hand, or cut.
+    const std::string manifest = folder.read("volume/ExorvexBck/Manifesto.txt");
+    for (const std::string& damaged :
+         {manifest.substr(0, manifest.size() / 2),
+          manifest.substr(0, manifest.size() - 3) + "0\r\n", std::string("EXORVEX COPIA 1\r\n")}) {
+        folder.write("volume/ExorvexBck/Manifesto.txt", damaged);
+        EXPECT_NE(restored().find("está dañada"), std::string::npos);
+    }
+    // Without a manifest (a backup of an earlier version) the structural checks decide.
+    fs::remove(backup / "Manifesto.txt");
+    EXPECT_EQ(restored(), "restored");
+}
+
+TEST_F(BackupTest, BackupKeepsTextsThatOnlyTheEarlierBackupHolds) {
+    ASSERT_TRUE(BackupPersonalArchive(volume, "05/06/2024").ok());
+    fs::remove(folder.path() / "BASEtxt" / "00002.txt");
+    ASSERT_TRUE(BackupPersonalArchive(volume, "06/06/2024").ok());
+    EXPECT_EQ(folder.read("volume/ExorvexBck/BASEtxt/00002.txt"), "BETA\r\nnota\r\n");
+    EXPECT_EQ(RestorePersonalArchive(volume).failure, std::nullopt);
 }
 
 TEST_F(BackupTest, RestoreWithoutBackupFolderIsReported) {

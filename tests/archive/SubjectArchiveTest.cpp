@@ -98,16 +98,24 @@ TEST_F(Archive, AFreshBaseHoldsThePlaceholderRecords) {
 }
 
 TEST_F(Archive, ArchiveCreationKeepsSubjectsAlreadyThere) {
-    // A personal archive whose key file went missing: its subjects stay where they are and
-    // the next subject is numbered after them.
-    const StoredSubject first = StoreSubject("BASE", Subject("ROSSI MARIO"));
+    // A personal archive whose key file went missing: the names lived only in the keys, so
+    // an empty key file would hide every subject for good. The start refuses instead and
+    // leaves the subjects where they are.
+    StoreSubject("BASE", Subject("ROSSI MARIO"));
     const std::string subjects = folder_.read("BASE.ST2");
     fs::remove(folder_.path() / "BASE.ST1");
-    EnsureBaseArchive();
+    EXPECT_THROW(EnsureBaseArchive(), InOutError);
+    EXPECT_FALSE(fs::exists(folder_.path() / "BASE.ST1"));
     EXPECT_EQ(folder_.read("BASE.ST2"), subjects);
+    // A subject file holding only its placeholder (or nothing) is a first start.
+    folder_.write("BASE.ST2", subjects.substr(0, SubjectRecord::kSize));
+    EnsureBaseArchive();
     EXPECT_EQ(SubjectArchive("BASE").count(), 0);
-    EXPECT_EQ(StoreSubject("BASE", Subject("ROSSI MARIO")).Key, Key("ROSSI MARIO", 2));
-    EXPECT_EQ(first.Key, Key("ROSSI MARIO", 1));
+    folder_.write("BASE.ST2", "");
+    fs::remove(folder_.path() / "BASE.ST1");
+    EnsureBaseArchive();
+    EXPECT_EQ(folder_.read("BASE.ST2").size(), SubjectRecord::kSize);
+    EXPECT_EQ(VerifyArchive("BASE"), std::nullopt);
 }
 
 TEST_F(Archive, FirstSubjectIntoAFreshBase) {

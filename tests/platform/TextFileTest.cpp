@@ -137,7 +137,7 @@ TEST(TextFile, ReadingAMissingFileRaises) {
         ADD_FAILURE() << "no InOutError";
     } catch (const InOutError& error) {
         EXPECT_EQ(error.fileName(), "FileSet/missing.txt");
-        EXPECT_EQ(error.operation(), "read");
+        EXPECT_EQ(error.operation(), "open");
         EXPECT_NE(std::string(error.what()).find("FileSet/missing.txt"), std::string::npos);
     }
 }

@@ -1,0 +1,288 @@
+#include "platform/FileJournal.h"
+
+#include "platform/Errors.h"
+#include "platform/ProgramPaths.h"
+#include "platform/SafeFiles.h"
+
+#include <QByteArray>
+#include <QCryptographicHash>
+
+#include <cstring>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace exo {
+
+namespace {
+
+constexpr char kMagic[] = "EXOJNL01";
+constexpr std::size_t kMagicSize = 8;
+constexpr std::size_t kDigestSize = 32;
+
+std::string Digest(std::string_view bytes) {
+    const QByteArray digest =
+        QCryptographicHash::hash(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
+                                 QCryptographicHash::Sha256);
+    return std::string(digest.constData(), static_cast<std::size_t>(digest.size()));
+}
+
+void PutNumber(std::string& out, std::uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// Reads the journal's fields in order; any read past the end is damage.
+class JournalReader {
+  public:
+    JournalReader(std::string_view bytes, std::string path)
+        : bytes_(bytes), path_(std::move(path)) {}
+    std::uint64_t number(int size) {
+        const std::string_view field = take(static_cast<std::size_t>(size));
+        std::uint64_t value = 0;
+        for (int i = size - 1; i >= 0; --i)
+            value = (value << 8) | static_cast<unsigned char>(field[static_cast<std::size_t>(i)]);
+        return value;
+    }
+    std::string_view take(std::size_t size) {
+        if (size > bytes_.size() - at_)
+            damaged("termina antes de tiempo");
+        const std::string_view field = bytes_.substr(at_, size);
+        at_ += size;
+        return field;
+    }
+    bool atEnd() const { return at_ == bytes_.size(); }
+    [[noreturn]] void damaged(const std::string& why) const {
+        throw InOutError(path_, "read", "el diario de cambios está dañado: " + why);
+    }
+
+  private:
+    std::string_view bytes_;
+    std::string path_;
+    std::size_t at_ = 0;
+};
+
+struct Range {
+    std::int64_t offset;
+    std::string_view bytes;
+};
+
+struct Entry {
+    char kind;
+    bool existed;
+    std::string name;
+    std::int64_t size;
+    std::string_view whole;
+    std::vector<Range> ranges;
+};
+
+// Files far beyond any the program writes; a journal that names one is damaged.
+constexpr std::uint64_t kLargestFile = std::uint64_t{1} << 36;
+
+// A journal names files of the program folder only: relative paths without "..".
+bool InsideProgramFolder(const std::string& path) {
+    if (path.empty() || path.front() == '/' || path.find('\0') != std::string::npos)
+        return false;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        if (path.compare(start, end - start, "..") == 0)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::vector<Entry> ParseJournal(const std::string& bytes, const std::string& path) {
+    if (bytes.size() < kMagicSize + 4 + kDigestSize)
+        JournalReader(bytes, path).damaged("demasiado corto");
+    const std::string_view body = std::string_view(bytes).substr(0, bytes.size() - kDigestSize);
+    JournalReader reader(body, path);
+    if (reader.take(kMagicSize) != std::string_view(kMagic, kMagicSize))
+        reader.damaged("no empieza por " + std::string(kMagic));
+    if (Digest(body) != std::string_view(bytes).substr(body.size()))
+        reader.damaged("la suma de control no coincide");
+    const std::uint64_t count = reader.number(4);
+    std::vector<Entry> entries;
+    for (std::uint64_t e = 0; e < count; ++e) {
+        Entry entry;
+        entry.kind = reader.take(1)[0];
+        entry.existed = reader.take(1)[0] != 0;
+        entry.name = std::string(reader.take(reader.number(4)));
+        if (!InsideProgramFolder(entry.name))
+            reader.damaged("nombra un archivo fuera de la carpeta del programa");
+        const std::uint64_t size = reader.number(8);
+        if (size > kLargestFile)
+            reader.damaged("un tamaño imposible");
+        entry.size = static_cast<std::int64_t>(size);
+        if (entry.kind == 'W') {
+            if (entry.existed)
+                entry.whole = reader.take(static_cast<std::size_t>(entry.size));
+        } else if (entry.kind == 'R') {
+            const std::uint64_t ranges = reader.number(4);
+            for (std::uint64_t r = 0; r < ranges; ++r) {
+                const std::uint64_t offset = reader.number(8);
+                if (offset >= static_cast<std::uint64_t>(entry.size))
+                    reader.damaged("un trozo fuera del archivo");
+                entry.ranges.push_back(
+                    {static_cast<std::int64_t>(offset), reader.take(reader.number(4))});
+            }
+        } else {
+            reader.damaged("tipo de entrada desconocido");
+        }
+        entries.push_back(std::move(entry));
+    }
+    if (!reader.atEnd())
+        reader.damaged("bytes de más al final");
+    return entries;
+}
+
+bool Exists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+// Puts one file back as the entry keeps it; doing it twice gives the same file.
+void RollBackEntry(const Entry& entry) {
+    const std::string& path = entry.name;
+    if (!entry.existed) {
+        RemoveFile(path);
+        return;
+    }
+    if (entry.kind == 'W') {
+        ReplaceFileBytes(path, entry.whole, "rewrite");
+        return;
+    }
+    if (!Exists(path))
+        throw InOutError(path, "read",
+                         "falta el archivo que el diario de cambios debe restablecer");
+    for (const Range& range : entry.ranges) {
+        const auto end = range.offset + static_cast<std::int64_t>(range.bytes.size());
+        const std::int64_t kept = std::min(end, entry.size) - range.offset;
+        if (kept > 0)
+            WriteBytesAt(path, range.offset, range.bytes.substr(0, static_cast<std::size_t>(kept)));
+    }
+    TruncateFile(path, entry.size);
+}
+
+void RollBackJournal(const std::string& path) {
+    const std::string bytes = ReadFileBytes(path);
+    const std::vector<Entry> entries = ParseJournal(bytes, path);
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+        RollBackEntry(*it);
+    RemoveFile(path);
+}
+
+} // namespace
+
+bool FinishInterruptedChange() {
+    const std::string path = ResolveProgramPath(kJournalName);
+    if (!Exists(path))
+        return false;
+    RollBackJournal(path);
+    return true;
+}
+
+int CleanProgramFolder() {
+    FinishInterruptedChange();
+    int removed = RemoveLeftoverTemporaries(".", true);
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(".", error)) {
+        std::error_code ignored;
+        if (entry.is_directory(ignored) && !entry.is_symlink(ignored))
+            removed += RemoveLeftoverTemporaries(entry.path().string());
+    }
+    return removed;
+}
+
+FileChange::FileChange() : journal_(ResolveProgramPath(kJournalName)) {
+    FinishInterruptedChange();
+}
+
+FileChange::~FileChange() {
+    if (!begun_ || done_)
+        return;
+    try {
+        RollBackJournal(journal_);
+    } catch (...) {
+        // The journal stays; the next start or change finishes the rollback.
+    }
+}
+
+void FileChange::keepWhole(const std::string& name) {
+    const std::string path = ResolveProgramPath(name);
+    const bool existed = Exists(path);
+    const std::string old = existed ? ReadFileBytes(path) : std::string();
+    std::string& out = entries_;
+    out += 'W';
+    out += static_cast<char>(existed ? 1 : 0);
+    PutNumber(out, path.size(), 4);
+    out += path;
+    PutNumber(out, old.size(), 8);
+    out += old;
+    ++entryCount_;
+}
+
+void FileChange::keepRecords(const std::string& name,
+                             const std::vector<std::pair<std::int64_t, std::int64_t>>& ranges) {
+    const std::string path = ResolveProgramPath(name);
+    struct stat info {};
+    const bool existed = ::stat(path.c_str(), &info) == 0;
+    std::string& out = entries_;
+    out += 'R';
+    out += static_cast<char>(existed ? 1 : 0);
+    PutNumber(out, path.size(), 4);
+    out += path;
+    const auto size = existed ? static_cast<std::int64_t>(info.st_size) : 0;
+    PutNumber(out, static_cast<std::uint64_t>(size), 8);
+    std::string old;
+    std::vector<std::pair<std::int64_t, std::string>> kept;
+    if (existed && !ranges.empty()) {
+        old = ReadFileBytes(path);
+        for (const auto& [offset, length] : ranges) {
+            if (offset < 0 || length <= 0 || offset >= size)
+                continue;
+            kept.emplace_back(offset, old.substr(static_cast<std::size_t>(offset),
+                                                 static_cast<std::size_t>(length)));
+        }
+    }
+    PutNumber(out, kept.size(), 4);
+    for (const auto& [offset, bytes] : kept) {
+        PutNumber(out, static_cast<std::uint64_t>(offset), 8);
+        PutNumber(out, bytes.size(), 4);
+        out += bytes;
+    }
+    ++entryCount_;
+}
+
+void FileChange::begin() {
+    std::string bytes(kMagic, kMagicSize);
+    PutNumber(bytes, entryCount_, 4);
+    bytes += entries_;
+    bytes += Digest(bytes);
+    try {
+        ReplaceFileBytes(journal_, bytes, "write");
+    } catch (...) {
+        // Nothing is written yet: a journal that reached the disk has nothing to undo.
+        try {
+            RemoveFile(journal_);
+        } catch (...) {
+        }
+        throw;
+    }
+    begun_ = true;
+    entries_.clear();
+}
+
+void FileChange::commit() {
+    RemoveFile(journal_);
+    done_ = true;
+}
+
+void FileChange::rollBack() {
+    if (!begun_ || done_)
+        return;
+    done_ = true;
+    RollBackJournal(journal_);
+}
+
+} // namespace exo

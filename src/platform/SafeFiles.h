@@ -1,0 +1,102 @@
+#pragma once
+// The one write path of the program. Every change to a file goes through these routines,
+// which check every write, flush, sync, rename, truncate and removal, and name the file, the
+// operation and a readable reason in the InOutError they raise.
+//
+// Rules every routine keeps:
+//  1. A file is never overwritten by a whole-file rewrite: the new bytes go to a temporary
+//     file in the same folder, which is synced, renamed over the old one, and the folder
+//     synced. Until the rename the old file is whole; after it the new one is.
+//  2. An append writes whole records or nothing: on any failure the file is cut back to its
+//     size before the append, so a full disk never leaves part of a record behind.
+//  3. A failed routine removes its temporary file and leaves the old file as it was.
+//  4. An output that exists and is not a regular file (a device, a pipe, a folder) is
+//     refused rather than replaced.
+//
+// Paths here are native UTF-8 paths; program-folder names go through ResolveProgramPath
+// first.
+//
+// The fault seam: tests make the n-th step (a write, sync, rename, truncate, removal or
+// folder creation, counted across all routines) fail with an error number, or stop the
+// process there as a kill would, to check that every operation that writes several files
+// ends as before or as after.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace exo {
+
+// A readable reason for an error number, in the program's language ("disco lleno").
+std::string ErrorNumberText(int error);
+
+// The whole file, opened for reading only; raises InOutError when it cannot be read.
+std::string ReadFileBytes(const std::string& path);
+
+// Replaces the file with exactly these bytes, all or nothing (rule 1); raises InOutError
+// naming `action` when it cannot.
+void ReplaceFileBytes(const std::string& path, std::string_view bytes, const char* action);
+
+// Appends whole records (rule 2). `bytes` holds whole records of `recordSize`; the file
+// must exist and hold whole records. The file is synced before the routine returns.
+void AppendRecordBytes(const std::string& path, std::string_view bytes, std::size_t recordSize);
+
+// Writes bytes at an offset inside an existing file and syncs it; raises InOutError.
+void WriteBytesAt(const std::string& path, std::int64_t offset, std::string_view bytes);
+
+// Cuts the file to `size` bytes and syncs it; raises InOutError.
+void TruncateFile(const std::string& path, std::int64_t size);
+
+// Removes a file when it exists and syncs its folder; raises InOutError when it cannot.
+void RemoveFile(const std::string& path);
+
+// Renames within one volume and syncs the folder; raises InOutError.
+void RenameFile(const std::string& from, const std::string& to);
+
+// Creates one folder (its parent must exist) and syncs the parent; raises InOutError.
+void CreateFolder(const std::string& path);
+
+// Syncs a folder's entries (after a rename, creation or removal in it).
+void SyncFolder(const std::string& path);
+
+// Raises InOutError when `path` exists and is not a regular file (rule 4).
+void RefuseSpecialOutput(const std::string& path);
+
+// Beside a file while a copy of several files is put in place: the new copy, and the file
+// it replaces.
+inline constexpr const char* kStagedSuffix = ".nuevo";
+inline constexpr const char* kKeptSuffix = ".previo";
+
+// Whether a name is a temporary file left when the process was killed: the name of a file
+// followed by ".tmp-" and six characters (rule 1), or by ".nuevo" or ".previo".
+bool IsLeftoverTemporary(const std::string& fileName);
+// Removes the leftover temporaries of one folder (files only; with `folders`, also the
+// folders named as leftovers, with what they hold); returns how many were removed.
+int RemoveLeftoverTemporaries(const std::string& folder, bool folders = false);
+
+namespace fault_seam {
+
+enum class Action {
+    Fail, // the step fails with the given error number
+    Stop, // the process ends there at once, as if killed
+};
+
+// Arms the seam: the n-th step from now (1-based) fails or stops.
+void Arm(std::int64_t step, Action action, int error = 5 /* EIO */);
+// Every open of a file for writing fails with EROFS while set, as on a read-only volume.
+void SetReadOnlyVolume(bool readOnly);
+bool ReadOnlyVolume();
+// Disarms the seam and sets the step count back to 0.
+void Reset();
+// The steps taken since the last Reset.
+std::int64_t StepsTaken();
+// Whether the armed step has been reached.
+bool Triggered();
+// Exit status of a process that the seam stopped.
+inline constexpr int kStoppedStatus = 77;
+
+// Called by every routine before each step: false (errno set) when the step must fail.
+bool Pass();
+
+} // namespace fault_seam
+
+} // namespace exo
