@@ -231,6 +231,9 @@ struct ArchiveRepair {
 // or a kill in an earlier version left), puts back a missing record 0, and reports keys that
 // point nowhere. Nothing whole is changed; an interrupted change is rolled back first.
 ArchiveRepair RepairArchive(const std::string& name);
+// Whether RepairArchive has something to cut or put back: a key, subject or notes file that
+// ends in a partial record or holds no record 0.
+bool ArchiveNeedsRepair(const std::string& name);
 
 // The same on the files' bytes (notes: nullptr when there is no notes file).
 std::optional<std::string> VerifyArchiveBytes(const std::string& name, std::string_view keys,

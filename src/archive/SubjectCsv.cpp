@@ -4,14 +4,13 @@
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
 #include "platform/NumberText.h"
+#include "platform/SafeFiles.h"
 #include "platform/TextFile.h"
 
 #include <QString>
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 namespace exo {
 
@@ -19,6 +18,8 @@ namespace {
 
 constexpr std::size_t kColumns = 13;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// How far a given Julian Day may be from that of the row's date: one minute.
+constexpr long double kJulianDayTolerance = 1.0L / (24 * 60);
 
 std::string AtLine(std::size_t line) {
     return "línea " + std::to_string(line) + ": ";
@@ -208,27 +209,28 @@ std::vector<SubjectEntry> SubjectsOfCsv(std::string_view utf8) {
         for (std::size_t i = 0; i < 4; ++i)
             entry.NoteLines[i] = field[8 + i];
         entry.TextNumber = field[12];
+        const long double dateJulianDay =
+            LocalJulianDay(entry.BirthDateText, entry.Gregorian) + entry.Correction / 24;
         if (field[7].empty())
-            entry.JulianDay =
-                LocalJulianDay(entry.BirthDateText, entry.Gregorian) + entry.Correction / 24;
+            entry.JulianDay = dateJulianDay;
         else if (!ReadExactNumber(field[7], entry.JulianDay))
             throw CsvError(at + "el día juliano '" + record.fields[7] +
                            "' no es un número con punto decimal");
         if (const auto fault = SubjectEntryFault(entry))
             throw CsvError(at + *fault);
+        // A given Julian Day may keep the seconds the date text drops, no more: one that
+        // tells another moment than the date would give the subject a chart not its own.
+        if (std::fabs(entry.JulianDay - dateJulianDay) > kJulianDayTolerance)
+            throw CsvError(at + "el día juliano " + record.fields[7] +
+                           " no corresponde a la fecha, el calendario y la corrección, que dan " +
+                           ExactNumber(dateJulianDay));
         entries.push_back(std::move(entry));
     }
     return entries;
 }
 
 CsvImport ImportSubjectsCsv(const std::string& archive, const std::string& csvPath) {
-    std::ifstream in(csvPath, std::ios::binary);
-    if (!in)
-        throw InOutError(csvPath, "read", "no se puede abrir");
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
-        throw InOutError(csvPath, "read");
-    const std::vector<SubjectEntry> entries = SubjectsOfCsv(text);
+    const std::vector<SubjectEntry> entries = SubjectsOfCsv(ReadFileBytes(csvPath));
     CsvImport result;
     result.Count = static_cast<std::int64_t>(entries.size());
     if (!entries.empty())

@@ -12,7 +12,8 @@
 //   country      up to 20 characters
 //   calendar     GR or GIUL
 //   julian_day   universal-time Julian Day with a decimal point; on import an empty field is
-//                computed from the date, the calendar and the correction
+//                computed from the date, the calendar and the correction, and a given one
+//                must agree with them within a minute
 //   note1..note4 the note lines (70, 70, 70 and 64 characters)
 //   text_number  five digits or empty
 #include "archive/SubjectArchive.h"
@@ -57,7 +58,8 @@ struct CsvImport {
     StoredSubject Last; // the last subject's key and position
 };
 // Stores every subject of the file, as StoreSubject would one after another. Nothing is
-// written when a row is refused or a chart cannot be computed.
+// written when a row is refused or a chart cannot be computed. Raises InOutError when the
+// file cannot be read (a folder among others).
 CsvImport ImportSubjectsCsv(const std::string& archive, const std::string& csvPath);
 
 } // namespace exo

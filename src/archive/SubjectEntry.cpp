@@ -2,6 +2,7 @@
 // conversions between SubjectEntry and SubjectRecord / SubjectNotes, and the checks a
 // subject passes before it is stored.
 #include "archive/SubjectArchive.h"
+#include "archive/SubjectFieldChecks.h"
 
 #include "astro/Calendar.h"
 #include "astro/TextHelpers.h"
@@ -65,14 +66,18 @@ bool DateTextFits(std::string_view date) {
            NumberInRange(date, 12, 2, 0, 23) && NumberInRange(date, 15, 2, 0, 59);
 }
 
-bool CoordinatesFit(std::string_view c) {
+} // namespace
+
+bool CoordinatesTextFits(std::string_view c) {
     return c.size() == kCoordinatesLength && NumberInRange(c, 1, 2, 0, 89) &&
-           (c[2] == 'N' || c[2] == 'S') && NumberInRange(c, 4, 2, 0, 59) &&
+           (c[2] == 'N' || c[2] == 'S') && NumberInRange(c, 4, 2, 0, 59) && c[5] == '-' &&
            NumberInRange(c, 7, 3, 0, 179) && (c[9] == 'E' || c[9] == 'W' || c[9] == 'O') &&
            NumberInRange(c, 11, 2, 0, 59);
 }
 
-} // namespace
+bool CorrectionFits(long double hours) {
+    return std::isfinite(hours) && std::fabs(hours) <= 24;
+}
 
 bool IsArchiveName(std::string_view name) {
     return name.size() == 4 && std::none_of(name.begin(), name.end(), [](char c) {
@@ -227,7 +232,7 @@ std::optional<std::string> SubjectEntryFault(const SubjectEntry& entry) {
     if (!DateTextFits(entry.BirthDateText))
         return "la fecha y hora deben escribirse DD/MM/AAAA hh:mm: '" +
                Utf8FromCp1252(entry.BirthDateText) + "'";
-    if (!CoordinatesFit(entry.CoordinatesText))
+    if (!CoordinatesTextFits(entry.CoordinatesText))
         return "las coordenadas deben escribirse como 45N28-009E11: '" +
                Utf8FromCp1252(entry.CoordinatesText) + "'";
     if (tooLong(entry.Locality, kLocalityCapacity))
@@ -244,7 +249,21 @@ std::optional<std::string> SubjectEntryFault(const SubjectEntry& entry) {
         (entry.TextNumber.size() != kNumberLength || !AllDigits(entry.TextNumber)))
         return "el número de texto debe tener cinco cifras: '" + Utf8FromCp1252(entry.TextNumber) +
                "'";
-    if (!std::isfinite(entry.Correction) || std::fabs(entry.Correction) > 24)
+    // Line ends and other control bytes would break the one-line exchange files and the
+    // lists that show these texts.
+    const std::pair<const std::string*, const char*> texts[] = {
+        {&entry.Name, "el nombre"},         {&entry.Locality, "la localidad"},
+        {&entry.Country, "el país"},        {&entry.NoteLines[0], "la nota 1"},
+        {&entry.NoteLines[1], "la nota 2"}, {&entry.NoteLines[2], "la nota 3"},
+        {&entry.NoteLines[3], "la nota 4"}};
+    for (const auto& [text, what] : texts) {
+        if (std::any_of(text->begin(), text->end(), [](char c) {
+                const auto byte = static_cast<unsigned char>(c);
+                return byte < 0x20 || byte == 0x7F;
+            }))
+            return std::string(what) + " tiene caracteres de control (saltos de línea)";
+    }
+    if (!CorrectionFits(entry.Correction))
         return "la corrección horaria debe estar entre -24 y +24 horas";
     if (!std::isfinite(entry.JulianDay) || std::fabs(entry.JulianDay) > 1e11L)
         return "el día juliano no es un número utilizable";

@@ -232,6 +232,22 @@ RecordTail TailOf(const std::string& name, std::size_t recordSize) {
 
 } // namespace
 
+bool ArchiveNeedsRepair(const std::string& name) {
+    CheckArchiveName(name);
+    const std::pair<std::string, std::size_t> files[] = {
+        {KeyFileName(name), SubjectKey::kSize},
+        {SubjectFileName(name), SubjectRecord::kSize},
+        {NotesFileName(name), SubjectNotes::kSize}};
+    for (const auto& [file, size] : files) {
+        if (!FileExists(file))
+            continue;
+        const RecordTail tail = TailOf(file, size);
+        if (tail.whole != tail.size || tail.whole == 0)
+            return true;
+    }
+    return false;
+}
+
 ArchiveRepair RepairArchive(const std::string& name) {
     CheckArchiveName(name);
     FinishInterruptedChange();

@@ -103,6 +103,15 @@ std::string DateTextOfJulianDayByFlag(long double jd) {
     return DateTextOfJulianDayByFlag(jd, GlobalChart().GregorianCalendar);
 }
 
+bool WithinCalendar(long double jd) {
+    // Below the first day the date text's day count turns negative and its dates are
+    // nonsense; the last minute written in year 9999 is 23:59, and from 23:59:30 on it rounds
+    // to the next minute.
+    constexpr long double kFirst = -0.5L;                       // 01/01/-4712 00:00, Julian
+    constexpr long double kEnd = 5373484.5L - 0.5L / (24 * 60); // 31/12/9999 23:59:30
+    return jd >= kFirst && jd < kEnd;
+}
+
 SplitStamp SplitBirthStamp(const std::string& stamp, ChartState& chart) {
     const std::string s = stamp.substr(0, 79);
     SplitStamp result;

@@ -21,6 +21,12 @@ std::string DateTextOfJulianDayByFlag(long double jd, bool gregorian);
 // The same, with the flag of the current chart.
 std::string DateTextOfJulianDayByFlag(long double jd);
 
+// Whether a Julian Day has a date in the years the date texts are written for, -4712 to
+// 9999: from the start of 1 January 4713 BC, Julian (JD −0.5, where the day count of the
+// date text begins), up to the half minute before 1 January 10000, Gregorian
+// (JD 5373484.5), from which the text would round up into year 10000.
+bool WithinCalendar(long double jd);
+
 struct SplitStamp {
     std::string dateText;       // "DD/MM/YYYY hh:mm"
     std::string correctionText; // characters 13-17 of the stamp

@@ -53,15 +53,25 @@ DisplaySettings ReadDisplaySettings() {
     const std::vector<std::string> lines = ReadTextLines(kDisplaySettingsFile);
     if (lines.size() < kLines)
         throw InOutError(kDisplaySettingsFile, "read");
+    // A line that should be a number and is not makes the file damaged: the error names the
+    // file and the line.
+    const auto number = [&](auto read, std::size_t index) {
+        try {
+            return read(lines[index]);
+        } catch (const ConvertError& error) {
+            throw InOutError(kDisplaySettingsFile, "read",
+                             "línea " + std::to_string(index + 1) + ": " + error.what());
+        }
+    };
     DisplaySettings s;
-    s.Line1 = IntegerLine(lines[0]);
-    s.DummyPrintJob = ByteLine(lines[1]);
-    s.Line3 = ByteLine(lines[2]);
-    s.CalendarReformOption = ByteLine(lines[3]);
-    s.LineFactor = RealLine(lines[4]);
+    s.Line1 = number(IntegerLine, 0);
+    s.DummyPrintJob = number(ByteLine, 1);
+    s.Line3 = number(ByteLine, 2);
+    s.CalendarReformOption = number(ByteLine, 3);
+    s.LineFactor = number(RealLine, 4);
     s.BackupFolder = lines[5];
-    s.StretchH = RealLine(lines[6]);
-    s.StretchV = RealLine(lines[7]);
+    s.StretchH = number(RealLine, 6);
+    s.StretchV = number(RealLine, 7);
     return s;
 }
 

@@ -30,7 +30,8 @@ DisplaySettings& GlobalDisplaySettings();
 std::vector<std::string> DisplaySettingsLines(const DisplaySettings& settings);
 
 // Reads the file; a real that reads as 0 is taken as 1.0. Raises InOutError when the file
-// cannot be read or has fewer than eight lines, ConvertError when a number does not convert.
+// cannot be read, has fewer than eight lines or a number line that does not convert (the
+// message names the line).
 DisplaySettings ReadDisplaySettings();
 void WriteDisplaySettings(const DisplaySettings& settings);
 

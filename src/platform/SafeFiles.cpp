@@ -27,6 +27,7 @@ struct SeamState {
     int error = EIO;
     bool triggered = false;
     bool readOnly = false;
+    bool partialNow = false;
 };
 
 SeamState& State() {
@@ -69,13 +70,24 @@ bool Triggered() {
 bool Pass() {
     SeamState& state = State();
     ++state.taken;
+    state.partialNow = false;
     if (state.armedAt == 0 || state.taken != state.armedAt)
         return true;
     state.triggered = true;
     if (state.action == Action::Stop)
         ::_exit(kStoppedStatus);
+    if (state.action == Action::PartialWrite) {
+        state.partialNow = true;
+        return true;
+    }
     errno = state.error;
     return false;
+}
+
+bool TakePartialWrite() {
+    const bool partial = State().partialNow;
+    State().partialNow = false;
+    return partial;
 }
 
 } // namespace fault_seam
@@ -174,10 +186,16 @@ bool WriteAll(int fd, std::string_view bytes, std::int64_t offset) {
     while (done < bytes.size()) {
         if (!fault_seam::Pass())
             return false;
+        const bool partial = fault_seam::TakePartialWrite();
+        const std::size_t length = partial ? (bytes.size() - done + 1) / 2 : bytes.size() - done;
         const ssize_t put =
-            offset < 0 ? ::write(fd, bytes.data() + done, bytes.size() - done)
-                       : ::pwrite(fd, bytes.data() + done, bytes.size() - done,
+            offset < 0 ? ::write(fd, bytes.data() + done, length)
+                       : ::pwrite(fd, bytes.data() + done, length,
                                   static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+        if (partial) {
+            errno = ENOSPC;
+            return false;
+        }
         if (put < 0 && errno == EINTR)
             continue;
         if (put < 0)

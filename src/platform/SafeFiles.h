@@ -78,6 +78,9 @@ namespace fault_seam {
 enum class Action {
     Fail, // the step fails with the given error number
     Stop, // the process ends there at once, as if killed
+    // A write step writes half its bytes and then fails with ENOSPC, as on a disk that
+    // fills up in the middle of a record; any other step passes.
+    PartialWrite,
 };
 
 // Arms the seam: the n-th step from now (1-based) fails or stops.
@@ -96,6 +99,8 @@ inline constexpr int kStoppedStatus = 77;
 
 // Called by every routine before each step: false (errno set) when the step must fail.
 bool Pass();
+// Called by a write after Pass(): true when this write must stop half way.
+bool TakePartialWrite();
 
 } // namespace fault_seam
 

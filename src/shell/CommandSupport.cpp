@@ -1,10 +1,11 @@
 #include "shell/CommandSupport.h"
 
+#include "archive/SubjectFieldChecks.h"
+#include "astro/Calendar.h"
 #include "platform/Cp1252.h"
 #include "platform/NumberText.h"
 
 #include <algorithm>
-#include <cmath>
 #include <set>
 
 namespace exo {
@@ -74,6 +75,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     return line;
 }
 
+bool CommandDraws(const std::vector<std::string>& args) {
+    try {
+        return ParseCommandLine(args).command == "render";
+    } catch (const UsageError&) {
+        return false;
+    }
+}
+
 long double RealArgument(const std::string& text, const std::string& what) {
     long double x = 0;
     if (!ParseReal(text, x) && !ParseLocaleReal(text, x))
@@ -118,12 +127,19 @@ void ExpectWords(const CommandLine& line, std::size_t count, const std::string& 
         throw UsageError("uso: exorvex " + usage);
 }
 
-// A Julian Day the engine can count with: finite and within the calendar's reach.
 long double JulianDayArgument(const CommandLine& line) {
     const long double jd = RealArgument(line.option("jd"), "--jd");
-    if (!std::isfinite(jd) || std::fabs(jd) > 1e11L)
-        throw UsageError("--jd fuera de rango: '" + line.option("jd") + "'");
+    if (!WithinCalendar(jd))
+        throw UsageError("--jd debe estar entre -0.5 (01/01/-4712) y 5373484.5 (fin de 9999): '" +
+                         line.option("jd") + "'");
     return jd;
+}
+
+long double CorrectionArgument(const CommandLine& line) {
+    const long double hours = RealArgument(line.option("corr"), "--corr");
+    if (!CorrectionFits(hours))
+        throw UsageError("--corr debe estar entre -24 y +24 horas: '" + line.option("corr") + "'");
+    return hours;
 }
 
 // The value of an optional option that must be one of `allowed` (the first is the default).
@@ -153,13 +169,14 @@ std::string PaddedLeft(const std::string& text, std::size_t width) {
     return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
 }
 
-// The 12-character coordinate field: latitude degrees, letter, minutes, a separator,
-// longitude degrees, letter, minutes. A number that does not convert counts as 0, as in a
-// stored subject.
+// The 12-character coordinate field: latitude degrees, letter, minutes, "-", longitude
+// degrees, letter, minutes.
 void SetCoordinates(const std::string& utf8, ChartState& chart) {
     const std::string field = Cp1252FromUtf8(utf8);
-    if (field.size() != 12)
-        throw UsageError("--coords debe tener 12 caracteres (como 45N28-009E11): '" + utf8 + "'");
+    if (!CoordinatesTextFits(field))
+        throw UsageError("--coords debe escribirse como 45N28-009E11 (latitud 00-89 N o S, "
+                         "longitud 000-179 E, W u O, minutos 00-59): '" +
+                         utf8 + "'");
     chart.CoordinatesText = field;
     chart.LatitudeDegrees = IntegerOrZero(field.substr(0, 2));
     chart.LatitudeLetter = field.substr(2, 1);

@@ -49,6 +49,10 @@ void AddBackupCommands(CommandTable& table);
 void AddRenderCommands(CommandTable& table);
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
+// Whether the command of a command line draws (and so needs fonts and a GUI application):
+// the command word wherever it stands among the options. A line that does not parse draws
+// nothing; its run only reports the fault.
+bool CommandDraws(const std::vector<std::string>& args);
 
 long double RealArgument(const std::string& text, const std::string& what);
 int IntegerArgument(const std::string& text, const std::string& what, int low, int high);
@@ -58,15 +62,18 @@ bool GregorianArgument(const std::string& text);
 std::vector<std::string> Fields(const std::string& text, char separator, std::size_t parts,
                                 const std::string& what);
 void ExpectWords(const CommandLine& line, std::size_t count, const std::string& usage);
-// A Julian Day the engine can count with: finite and within the calendar's reach.
+// The Julian Day of --jd, within the years the calendar writes (WithinCalendar).
 long double JulianDayArgument(const CommandLine& line);
+// The time correction in hours of --corr, within the range a subject can hold.
+long double CorrectionArgument(const CommandLine& line);
 // The value of an optional option that must be one of `allowed` (the first is the default).
 std::string ChoiceArgument(const CommandLine& line, const std::string& name,
                            const std::vector<std::string>& allowed);
 // Text padded with blanks to `width` characters (UTF-8, counted as code points).
 std::string PaddedRight(const std::string& utf8, std::size_t width);
 std::string PaddedLeft(const std::string& text, std::size_t width);
-// Sets the coordinate fields of the chart from "45N28-009E11".
+// Sets the coordinate fields of the chart from "45N28-009E11", written as a subject
+// stores it.
 void SetCoordinates(const std::string& utf8, ChartState& chart);
 
 } // namespace exo

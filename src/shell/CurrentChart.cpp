@@ -7,6 +7,7 @@
 #include "astro/Houses.h"
 #include "astro/TextHelpers.h"
 #include "platform/Cp1252.h"
+#include "platform/Errors.h"
 #include "platform/NumberText.h"
 #include "platform/ProgramPaths.h"
 #include "platform/RecordFile.h"
@@ -31,6 +32,9 @@ std::int32_t RoundedWhole(long double x) {
     return static_cast<std::int32_t>(std::nearbyint(x));
 }
 
+constexpr const char* kCurrentKeyFile = "TMPR.ST1";
+constexpr const char* kCurrentSubjectFile = "TMPR.ST2";
+
 struct CurrentSubject {
     SubjectKey key;
     SubjectRecord record;
@@ -38,9 +42,14 @@ struct CurrentSubject {
 
 CurrentSubject ReadCurrentSubject() {
     CurrentSubject subject;
-    subject.key = TypedRecordFile<SubjectKey>("TMPR.ST1").read(0);
-    subject.record = TypedRecordFile<SubjectRecord>("TMPR.ST2").read(0);
+    subject.key = TypedRecordFile<SubjectKey>(kCurrentKeyFile).read(0);
+    subject.record = TypedRecordFile<SubjectRecord>(kCurrentSubjectFile).read(0);
     return subject;
+}
+
+// A birth stamp that gives no chart is a damaged current subject: the error names its file.
+[[noreturn]] void DamagedStamp(const std::string& detail) {
+    throw InOutError(kCurrentSubjectFile, "read", "fecha de nacimiento: " + detail);
 }
 
 void TakeDateAndPlace(SubjectRecord& record, ChartState& chart) {
@@ -127,7 +136,11 @@ void MakeChartOrder(ChartState& chart) {
 SubjectPanel Compute(ChartState& chart, bool quiet) {
     CurrentSubject subject = ReadCurrentSubject();
     chart.SubjectName = subject.key.Key.view();
-    TakeDateAndPlace(subject.record, chart);
+    try {
+        TakeDateAndPlace(subject.record, chart);
+    } catch (const ConvertError& error) {
+        DamagedStamp(error.what());
+    }
 
     SubjectPanel panel;
     if (!quiet) {
@@ -142,6 +155,11 @@ SubjectPanel Compute(ChartState& chart, bool quiet) {
         JulianDayOf(chart.GregorianCalendar ? 1 : 0, chart.BirthMinute, chart.BirthHour,
                     chart.BirthYear, chart.BirthMonth, chart.BirthDay) +
         chart.TimeCorrection / 24;
+    // Digits that are no number count as 0, as the program reads a stored field; a year
+    // that reads as a number beyond the calendar ("9e99") leaves no date to compute.
+    if (!WithinCalendar(chart.JulianDay))
+        DamagedStamp("'" + Utf8FromCp1252(chart.BirthStamp.str()) +
+                     "' da un día juliano fuera del calendario");
     TakeCoordinates(chart);
     ComputeHousesOfBirth(chart);
 

@@ -28,8 +28,9 @@ struct SubjectPanel {
 // Black Moon kind are taken from `chart` as they are. Cuts SubjectName to 38 characters and
 // returns the whole panel.
 // Raises InOutError when TMPR.ST1, TMPR.ST2 (or its record 0), FileDum\Annotaz.dum or a
-// needed correction table is missing, and ConvertError when the stored correction is no
-// number; `chart` is then partly updated.
+// needed correction table is missing, and when the birth stamp of TMPR.ST2 is damaged (a
+// correction that is no number, a date outside the calendar); `chart` is then partly
+// updated.
 SubjectPanel ComputeCurrentChart(ChartState& chart = GlobalChart());
 
 // The same computation for the windows that only need the chart: SubjectName keeps the whole

@@ -42,7 +42,7 @@ Output JdCommand(const CommandLine& line) {
 
 Output DateTextCommand(const CommandLine& line) {
     ExpectWords(line, 0, "datetext --jd <número> [--calendar GR|GIUL]");
-    const long double jd = RealArgument(line.option("jd"), "--jd");
+    const long double jd = JulianDayArgument(line);
     const std::string text =
         line.has("calendar")
             ? DateTextOfJulianDayByFlag(jd, GregorianArgument(line.option("calendar")))
@@ -149,7 +149,7 @@ Output HousesCommand(const CommandLine& line) {
     const auto time = Fields(line.option("time"), ':', 2, "--time");
     const int hour = IntegerArgument(time[0], "la hora", 0, 23);
     const int minute = IntegerArgument(time[1], "el minuto", 0, 59);
-    const long double correction = RealArgument(line.option("corr"), "--corr");
+    const long double correction = CorrectionArgument(line);
     const std::string coordinates = line.option("coords");
     const std::string system = Cp1252FromUtf8(line.option("system"));
 
@@ -220,6 +220,17 @@ void EnterFolder(const CommandLine& line) {
         throw UsageError("--folder: no se puede entrar en la carpeta '" + folder + "'");
 }
 
+// An error as one line: a line end or other control character that a message quotes from
+// an argument or a file is shown as a blank.
+void ErrorLine(std::ostream& err, std::string message) {
+    for (char& c : message) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F)
+            c = ' ';
+    }
+    err << "exorvex: " << message << '\n';
+}
+
 } // namespace
 
 int RunExorvex(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -231,18 +242,25 @@ int RunExorvex(const std::vector<std::string>& args, std::ostream& out, std::ost
         EnterFolder(line);
         const Output result = command->second(line);
         out << (line.json ? result.json.text() : result.plain) << '\n';
+        // A full disk or a closed pipe shows only when the output is flushed: a result that
+        // did not reach the reader is a failure, not a success with nothing printed.
+        out.flush();
+        if (!out) {
+            ErrorLine(err, "no se puede escribir la salida");
+            return 1;
+        }
         return 0;
     } catch (const UsageError& error) {
-        err << "exorvex: " << error.what() << '\n';
+        ErrorLine(err, error.what());
         return 2;
     } catch (const ConvertError& error) {
-        err << "exorvex: " << error.what() << '\n';
+        ErrorLine(err, error.what());
         return 2;
     } catch (const InOutError& error) {
-        err << "exorvex: " << error.what() << '\n';
+        ErrorLine(err, error.what());
         return 1;
     } catch (const std::exception& error) {
-        err << "exorvex: " << error.what() << '\n';
+        ErrorLine(err, error.what());
         return 1;
     }
 }

@@ -8,7 +8,8 @@
 namespace exo {
 
 // Runs one command line (without the program name); returns the exit status: 0 done,
-// 1 failure (a file error), 2 bad or missing argument. Errors go to `err` as one line.
+// 1 failure (a file error, or a result that `out` could not take), 2 bad or missing
+// argument. Errors go to `err` as one line.
 int RunExorvex(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 } // namespace exo

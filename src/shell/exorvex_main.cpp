@@ -1,4 +1,5 @@
 // exorvex: the program's computations from the command line.
+#include "shell/CommandSupport.h"
 #include "shell/ExorvexCommands.h"
 
 #include <QCoreApplication>
@@ -9,8 +10,8 @@
 #include <string>
 
 int main(int argc, char** argv) {
-    // Drawing needs fonts, so the render command runs a window-less GUI application.
-    const bool drawing = argc > 1 && std::string(argv[1]) == "render";
+    // Drawing needs fonts, so a command that draws runs a window-less GUI application.
+    const bool drawing = exo::CommandDraws(std::vector<std::string>(argv + 1, argv + argc));
     if (drawing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> app;

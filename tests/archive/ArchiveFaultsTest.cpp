@@ -219,6 +219,36 @@ TEST_F(ArchiveFaults, StoringASubjectWithNotes) {
     Check("store", [] { StoreSubject("BASE", Subject("NERI PAOLA", 6, "nota nueva")); });
 }
 
+// A disk that fills up half way through a write: the records already there stay whole, no
+// part of the new ones is left, and the store is reported as failed.
+TEST_F(ArchiveFaults, ADiskThatFillsUpInTheMiddleOfAWriteLeavesNoPartialRecord) {
+    const auto store = [] {
+        StoreSubjects("BASE", {Subject("NERI PAOLA", 6, "nota nueva"), Subject("ALFA", 7)});
+    };
+    const Snapshot before = Take(folder_.path());
+    const Snapshot after = After(before, store);
+    int writes = 0;
+    for (int step = 1;; ++step) {
+        PutBack(folder_.path(), before);
+        fault_seam::Reset();
+        fault_seam::Arm(step, fault_seam::Action::PartialWrite);
+        bool failed = false;
+        try {
+            store();
+        } catch (const InOutError& error) {
+            failed = true;
+            EXPECT_NE(std::string(error.what()).find("disco lleno"), std::string::npos);
+        }
+        const bool reached = fault_seam::Triggered();
+        fault_seam::Reset();
+        if (!reached)
+            break;
+        writes += failed;
+        EXPECT_EQ(Take(folder_.path()), failed ? before : after) << "step " << step;
+    }
+    EXPECT_GE(writes, 8); // journal, notes, subjects, keys, current subject, exchange files
+}
+
 TEST_F(ArchiveFaults, StoringIntoTheTemporaryArchive) {
     Check("store into TMPR", [] { StoreSubject("TMPR", Subject("NERI PAOLA", 6)); });
 }

@@ -61,7 +61,7 @@ TEST(Csv, RowsBecomeSubjects) {
                       Row("Núñez josé,14/03/1879 11:30,\"-0,6656\",48n24-010e00,ULM,\" GERMANIA\","
                           "GR,,Fuente: acta,,,cuarta,") +
                       "ROSSI MARIO,01/01/1960 "
-                      "10:30,+5.5,45N28-009E11,MILANO*MI*,ITALIA,GIUL,2436935.1,,,,,00012\r\n");
+                      "10:30,+5.5,45N28-009E11,MILANO*MI*,ITALIA,GIUL,2436948.1667,,,,,00012\r\n");
     ASSERT_EQ(entries.size(), 2u);
     const SubjectEntry& first = entries[0];
     EXPECT_EQ(first.Name, "NÚÑEZ JOSÉ"_cp);
@@ -77,7 +77,8 @@ TEST(Csv, RowsBecomeSubjects) {
     const SubjectEntry& second = entries[1];
     EXPECT_EQ(second.Correction, 5.5L);
     EXPECT_FALSE(second.Gregorian);
-    EXPECT_EQ(second.JulianDay, 2436935.1L);
+    // A given Julian Day is kept: it may hold the seconds the date text drops.
+    EXPECT_EQ(second.JulianDay, 2436948.1667L);
     EXPECT_EQ(second.TextNumber, "00012");
 }
 
@@ -101,6 +102,15 @@ TEST(Csv, RowsThatMakeNoSubjectAreRefusedWithTheirLine) {
         {Row("ANNA ☃,01/01/1960 10:30,-1,45N28-009E11,MILANO,ITALIA,GR,,,,,,"), "Windows-1252"},
         {Row(",01/01/1960 10:30,-1,45N28-009E11,MILANO,ITALIA,GR,,,,,,"), "el nombre"},
         {Row("ANNA,01/01/1960 10:30,-1,45N28-009E11,MILANO,ITALIA,GR,,,,,,1"), "número de texto"},
+        // 01/01/1960 10:30 with a correction of −1 is JD 2436934.8958333…
+        {Row("ANNA,01/01/1960 10:30,-1,45N28-009E11,MILANO,ITALIA,GR,2436934.8966,,,,,"),
+         "línea 2: el día juliano 2436934.8966 no corresponde a la fecha, el calendario y la "
+         "corrección, que dan 2436934.89583"},
+        {Row("ANNA,01/01/1960 10:30,-1,45N28-009E11,MILANO,ITALIA,GIUL,2436934.8958,,,,,"),
+         "el día juliano 2436934.8958 no corresponde"},
+        {Row("ANNA,01/01/1960 10:30,+1,45N28-009E11,MILANO,ITALIA,GR,2436934.8958,,,,,"),
+         "el día juliano 2436934.8958 no corresponde"},
+        {Row("ANNA,01/01/1960 10:30,-1,45N28 009E11,MILANO,ITALIA,GR,,,,,,"), "las coordenadas"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

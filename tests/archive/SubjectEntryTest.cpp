@@ -155,6 +155,9 @@ TEST(SubjectEntry, FaultsBeforeAStore) {
     const Case cases[] = {
         {"empty name", [](SubjectEntry& e) { e.Name.clear(); }},
         {"39 characters", [](SubjectEntry& e) { e.Name = std::string(39, 'A'); }},
+        {"line end in the name", [](SubjectEntry& e) { e.Name = "ROSSI\r\nMARIO"; }},
+        {"tab in a note", [](SubjectEntry& e) { e.NoteLines[2] = "a\tb"; }},
+        {"delete byte in the place", [](SubjectEntry& e) { e.Locality = "MILANO\x7F"; }},
         {"date without time", [](SubjectEntry& e) { e.BirthDateText = "01/01/1960"; }},
         {"month 13", [](SubjectEntry& e) { e.BirthDateText = "01/13/1960 10:30"; }},
         {"day 0", [](SubjectEntry& e) { e.BirthDateText = "00/01/1990 10:30"; }},
@@ -162,11 +165,16 @@ TEST(SubjectEntry, FaultsBeforeAStore) {
         {"latitude 90", [](SubjectEntry& e) { e.CoordinatesText = "90N00-009E11"; }},
         {"letter X", [](SubjectEntry& e) { e.CoordinatesText = "45X28-009E11"; }},
         {"short coordinates", [](SubjectEntry& e) { e.CoordinatesText = "45N28-9E11"; }},
+        {"blank separator", [](SubjectEntry& e) { e.CoordinatesText = "45N28 009E11"; }},
+        {"minutes 60", [](SubjectEntry& e) { e.CoordinatesText = "45N60-009E11"; }},
+        {"longitude 180", [](SubjectEntry& e) { e.CoordinatesText = "45N28-180E00"; }},
+        {"sign in the degrees", [](SubjectEntry& e) { e.CoordinatesText = "+5N28-009E11"; }},
+        {"infinite correction", [](SubjectEntry& e) { e.Correction = INFINITY; }},
         {"long locality", [](SubjectEntry& e) { e.Locality = std::string(28, 'L'); }},
         {"long country", [](SubjectEntry& e) { e.Country = std::string(21, 'C'); }},
         {"long note 4", [](SubjectEntry& e) { e.NoteLines[3] = std::string(65, 'N'); }},
         {"text number", [](SubjectEntry& e) { e.TextNumber = "12"; }},
-        {"correction", [](SubjectEntry& e) { e.Correction = 25; }},
+        {"correction", [](SubjectEntry& e) { e.Correction = -24.01L; }},
         {"Julian day", [](SubjectEntry& e) { e.JulianDay = NAN; }},
     };
     EXPECT_EQ(SubjectEntryFault(MilanSubject()), std::nullopt);
@@ -180,6 +188,10 @@ TEST(SubjectEntry, FaultsBeforeAStore) {
     SubjectEntry entry = MilanSubject();
     entry.BirthDateText = "31/02/1990 00:00";
     entry.CoordinatesText = "45S28-009O11";
+    EXPECT_EQ(SubjectEntryFault(entry), std::nullopt);
+    // The widest values each field takes.
+    entry.CoordinatesText = "89N59-179W59";
+    entry.Correction = -24;
     EXPECT_EQ(SubjectEntryFault(entry), std::nullopt);
 }
 

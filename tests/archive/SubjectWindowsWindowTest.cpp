@@ -926,6 +926,27 @@ class SubjectWindowsWindowTest : public QObject {
                  QStringList{"ARCHIVIO VUOTO"});
     }
 
+    // An archive left with a partial record (a full disk under an earlier version) is
+    // offered for repair when a form opens it; declined, it stays as it is.
+    void aDamagedArchiveIsOfferedForRepair() {
+        StoreNames("BASE", {"ROSSI MARIO", "VERDI LUCA"});
+        const std::string subjects = folder_->read("BASE.ST2");
+        folder_->write("BASE.ST2", subjects + subjects.substr(0, 100));
+        std::unique_ptr<TFoCancel> form;
+        const Answer declined = Answered([&] { form = Show<TFoCancel>(); }, "No");
+        QVERIFY(declined.came);
+        QVERIFY2(declined.text.contains("¿Repararlo?"), qPrintable(declined.text));
+        QCOMPARE(errors_.size(), 1); // the damage itself, in the standard error box
+        errors_.clear();
+        QCOMPARE(folder_->read("BASE.ST2").size(), subjects.size() + 100);
+        form.reset();
+
+        const Answer accepted = Answered([&] { form = Show<TFoCancel>(); }, "Sí");
+        QVERIFY(accepted.came);
+        QCOMPARE(folder_->read("BASE.ST2"), subjects);
+        QCOMPARE(Child<QListWidget>(form.get(), "ListaNomi")->count(), 2);
+    }
+
     void deleteWithoutAChoice() {
         StoreNames("BASE", {"ROSSI MARIO"});
         auto form = Show<TFoCancel>();

@@ -117,6 +117,27 @@ TEST(DateTextOfJulianDay, RefusesValuesThatAreNoDate) {
     EXPECT_THROW(DateTextOfJulianDay(1e300L), ConvertError);
 }
 
+TEST(WithinCalendar, EndsWhereTheDateTextLeavesItsYears) {
+    const long double nan = std::numeric_limits<long double>::quiet_NaN();
+    const long double infinity = std::numeric_limits<long double>::infinity();
+    const struct {
+        long double jd;
+        bool within;
+    } cases[] = {
+        {-0.5L, true},         {-0.5001L, false},      {2451545, true},
+        {5373484.4996L, true}, {5373484.4997L, false}, {5373484.5L, false},
+        {nan, false},          {infinity, false},      {-infinity, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WithinCalendar(c.jd), c.within) << static_cast<double>(c.jd);
+    // The first and the last day of the range as the date text writes them, and the first
+    // value past the end, which it rounds into year 10000.
+    EXPECT_EQ(DateTextOfJulianDay(-0.5L), "01/01/-4712 00:00");
+    EXPECT_EQ(DateTextOfJulianDay(5373484.4996L), "31/12/9999 23:59");
+    EXPECT_EQ(DateTextOfJulianDay(5373484.4997L), "01/01/10000 00:00");
+    EXPECT_EQ(JulianDayOf(1, 0, 0, 10000, 1, 1), 5373484.5L);
+}
+
 struct StampCase {
     const char* stamp;
     const char* dateText;

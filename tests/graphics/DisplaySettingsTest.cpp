@@ -3,6 +3,7 @@
 #include "graphics/DisplaySettings.h"
 
 #include "TestFolder.h"
+#include "platform/Errors.h"
 #include "platform/ProgramPaths.h"
 #include "platform/TextFile.h"
 
@@ -59,6 +60,31 @@ TEST(DisplaySettings, RealsThatReadAsZeroAreOne) {
     EXPECT_EQ(read.LineFactor, 1.0L);
     EXPECT_EQ(read.StretchH, 1.0L);
     EXPECT_EQ(read.StretchV, 1.0L);
+}
+
+TEST(DisplaySettings, ANumberLineThatIsNoNumberNamesTheFileAndTheLine) {
+    test::ScratchFolder folder;
+    const std::vector<std::string> good = {"1", "0",   "0",  "1", " 1.00000000000000E+0000",
+                                           "",  "0.9", "1.1"};
+    for (const std::size_t line : {0u, 1u, 2u, 3u, 4u, 6u, 7u}) {
+        SCOPED_TRACE(line + 1);
+        std::vector<std::string> lines = good;
+        lines[line] = "dos";
+        std::string bytes;
+        for (const std::string& text : lines)
+            bytes += text + "\r\n";
+        folder.write("FileSet/MMVarLas.stt", bytes);
+        try {
+            ReadDisplaySettings();
+            ADD_FAILURE() << "read";
+        } catch (const InOutError& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find("MMVarLas.stt"), std::string::npos) << message;
+            EXPECT_NE(message.find("línea " + std::to_string(line + 1) + ": 'dos'"),
+                      std::string::npos)
+                << message;
+        }
+    }
 }
 
 } // namespace

@@ -174,6 +174,16 @@ TEST_F(ChartCommand, FailuresAndBadArguments) {
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err, "");
     }
+    // A damaged current subject is a failure of its file, as a missing one is.
+    for (const char* stamp : {"196001011030abc", "9e9901011030-1.00"}) {
+        SCOPED_TRACE(stamp);
+        test::WriteCurrentSubject(folder, {"ROSSI MARIO                           00001", stamp,
+                                           "45N28-009E11MILANO", "GR", "Italia", ""});
+        const ToolRun damaged = Exorvex({"chart", "--json"});
+        EXPECT_EQ(damaged.status, 1);
+        EXPECT_EQ(damaged.out, "");
+        EXPECT_NE(damaged.err.find("TMPR.ST2"), std::string::npos) << damaged.err;
+    }
     std::filesystem::remove(folder.path() / "TMPR.ST2");
     const ToolRun missing = Exorvex({"chart", "--json"});
     EXPECT_EQ(missing.status, 1);

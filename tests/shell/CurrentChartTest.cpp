@@ -452,24 +452,31 @@ struct FailureCase {
     const char* removed; // a file taken away, or nullptr
     const char* file;    // a file written instead, or nullptr
     std::string bytes;
-    bool conversion; // ConvertError rather than InOutError
+    const char* named; // the file the error names
 };
 
-TEST_F(CurrentChart, MissingFilesAndBadCorrectionsStopTheComputation) {
-    StoredSubject badCorrection;
-    badCorrection.stamp = "196001011030abc";
-    StoredSubject noCorrection;
-    noCorrection.stamp = "196001011030";
+StoredSubject WithStamp(const char* stamp) {
+    StoredSubject subject;
+    subject.stamp = stamp;
+    return subject;
+}
+
+TEST_F(CurrentChart, MissingFilesAndBadStampsStopTheComputation) {
     const FailureCase cases[] = {
-        {"no TMPR.ST1", "TMPR.ST1", nullptr, "", false},
-        {"no TMPR.ST2", "TMPR.ST2", nullptr, "", false},
-        {"empty TMPR.ST2", nullptr, "TMPR.ST2", "", false},
-        {"empty TMPR.ST1", nullptr, "TMPR.ST1", "", false},
-        {"damaged TMPR.ST2", nullptr, "TMPR.ST2", std::string(384, '\0'), false},
-        {"no FileDum\\Annotaz.dum", "FileDum/Annotaz.dum", nullptr, "", false},
-        {"a correction that is no number", nullptr, "TMPR.ST2", SubjectRecordBytes(badCorrection),
-         true},
-        {"no correction", nullptr, "TMPR.ST2", SubjectRecordBytes(noCorrection), true},
+        {"no TMPR.ST1", "TMPR.ST1", nullptr, "", "TMPR.ST1"},
+        {"no TMPR.ST2", "TMPR.ST2", nullptr, "", "TMPR.ST2"},
+        {"empty TMPR.ST2", nullptr, "TMPR.ST2", "", "TMPR.ST2"},
+        {"empty TMPR.ST1", nullptr, "TMPR.ST1", "", "TMPR.ST1"},
+        {"damaged TMPR.ST2", nullptr, "TMPR.ST2", std::string(384, '\0'), "TMPR.ST2"},
+        {"no FileDum\\Annotaz.dum", "FileDum/Annotaz.dum", nullptr, "", "Annotaz.dum"},
+        {"a correction that is no number", nullptr, "TMPR.ST2",
+         SubjectRecordBytes(WithStamp("196001011030abc")), "TMPR.ST2"},
+        {"no correction", nullptr, "TMPR.ST2", SubjectRecordBytes(WithStamp("196001011030")),
+         "TMPR.ST2"},
+        {"a year beyond the calendar", nullptr, "TMPR.ST2",
+         SubjectRecordBytes(WithStamp("9e9901011030-1.00")), "TMPR.ST2"},
+        {"a correction beyond the calendar", nullptr, "TMPR.ST2",
+         SubjectRecordBytes(WithStamp("1960010110309e99")), "TMPR.ST2"},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -486,12 +493,22 @@ TEST_F(CurrentChart, MissingFilesAndBadCorrectionsStopTheComputation) {
                 else
                     ComputeCurrentChart(chart);
             };
-            if (c.conversion)
-                EXPECT_THROW(run(), ConvertError) << quiet;
-            else
-                EXPECT_THROW(run(), InOutError) << quiet;
+            try {
+                run();
+                ADD_FAILURE() << "computed; quiet " << quiet;
+            } catch (const InOutError& error) {
+                EXPECT_NE(std::string(error.what()).find(c.named), std::string::npos)
+                    << error.what();
+            }
         }
     }
+}
+
+TEST_F(CurrentChart, DateDigitsThatAreNoNumberCountAsZero) {
+    store(WithStamp("19x001011030-1.00"));
+    ComputeCurrentChart(chart);
+    EXPECT_EQ(chart.BirthYear, 0);
+    EXPECT_EQ(chart.JulianDay, JulianDayOf(1, 30, 10, 0, 1, 1) - 1.0L / 24);
 }
 
 TEST_F(CurrentChart, MissingCorrectionTableIsAFileError) {

@@ -6,6 +6,7 @@
 #include "astro/Ephemeris.h"
 #include "astro/Houses.h"
 #include "chart/ChartState.h"
+#include "shell/CommandSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,10 @@ TEST(Exorvex, BadOrMissingArgumentsExitTwoWithOneLine) {
         {"datetext", "--jd", "abc"},
         {"datetext", "--jd", "nan"},
         {"datetext", "--jd", "1e300"},
+        {"datetext", "--jd", "-1e11"},
+        {"datetext", "--jd", "-0.51"},     // before 1 January 4713 BC
+        {"datetext", "--jd", "5373484.5"}, // 1 January 10000
+        {"datetext", "--calendar", "GIUL", "--jd", "1e10"},
         {"text"},
         {"text", "retro", "r"},
         {"text", "sign", "x", "10"},
@@ -108,6 +113,94 @@ TEST(Exorvex, BadOrMissingArgumentsExitTwoWithOneLine) {
 TEST(Exorvex, MissingFolderIsABadArgument) {
     const ToolRun run = Exorvex({"datetext", "--jd", "2451545", "--folder", "/nonexistent/folder"});
     EXPECT_EQ(run.status, 2);
+}
+
+TEST(Exorvex, JulianDaysAtTheEdgesOfTheCalendar) {
+    const OutputCase cases[] = {
+        {{"datetext", "--jd", "-0.5"}, "01/01/-4712 00:00"},
+        {{"datetext", "--jd", "0"}, "01/01/-4712 12:00"},
+        {{"datetext", "--jd", "5373484.4996"}, "31/12/9999 23:59"},
+        {{"datetext", "--calendar", "GIUL", "--jd", "5373484.4996"}, "19/10/9999 23:59"},
+    };
+    for (const OutputCase& c : cases) {
+        const ToolRun run = Exorvex(c.args);
+        EXPECT_EQ(run.status, 0) << c.args.back() << " " << run.err;
+        EXPECT_EQ(run.out, std::string(c.out) + "\n") << c.args.back();
+    }
+    // Every day inside gives numbers: JSON writes a value that is no number as null.
+    for (const char* jd : {"-0.5", "5373484.4996"}) {
+        for (const ToolRun& run :
+             {Exorvex({"positions", "--jd", jd, "--json"}),
+              Exorvex({"houses", "--jd", jd, "--time", "12:00", "--corr", "0", "--coords",
+                       "45N28-009E11", "--system", "PLACIDO", "--json"})}) {
+            EXPECT_EQ(run.status, 0) << jd << " " << run.err;
+            EXPECT_EQ(run.out.find("null"), std::string::npos) << jd << " " << run.out;
+        }
+    }
+}
+
+TEST(Exorvex, TheCommandWordDecidesWhetherTheRunDraws) {
+    const struct {
+        std::vector<std::string> args;
+        bool draws;
+    } cases[] = {
+        {{"render", "--sheet", "V1", "--out", "x.png"}, true},
+        {{"--folder", "/tmp", "render", "--sheet", "V1"}, true},
+        {{"--folder=/tmp", "render"}, true},
+        {{"--json", "render"}, true},
+        {{"--black", "--out", "x.png", "render"}, true},
+        {{"chart", "--json"}, false},
+        {{"--folder", "render", "chart"}, false}, // "render" is the folder here
+        {{"datetext", "render"}, false},
+        {{}, false},
+        // Lines that do not parse draw nothing: their run only reports the fault.
+        {{"render", "--sheet"}, false},
+        {{"--unknown", "render"}, false},
+        {{"--folder"}, false},
+        {{"--json"}, false},
+    };
+    for (const auto& c : cases) {
+        std::string joined;
+        for (const auto& a : c.args)
+            joined += a + " ";
+        EXPECT_EQ(CommandDraws(c.args), c.draws) << joined;
+    }
+}
+
+// An output whose bytes go nowhere: every write fails, or the writes are taken and the
+// flush fails, as on a full disk.
+class FailingOutput : public std::streambuf {
+  public:
+    explicit FailingOutput(bool failAtFlush) : failAtFlush_(failAtFlush) {}
+
+  protected:
+    int_type overflow(int_type c) override { return failAtFlush_ ? c : traits_type::eof(); }
+    std::streamsize xsputn(const char*, std::streamsize count) override {
+        return failAtFlush_ ? count : 0;
+    }
+    int sync() override { return failAtFlush_ ? -1 : 0; }
+
+  private:
+    bool failAtFlush_;
+};
+
+TEST(Exorvex, AResultThatCannotBeWrittenIsAFailure) {
+    for (const bool failAtFlush : {false, true}) {
+        SCOPED_TRACE(failAtFlush ? "the flush fails" : "the writes fail");
+        FailingOutput buffer(failAtFlush);
+        std::ostream out(&buffer);
+        std::ostringstream err;
+        EXPECT_EQ(RunExorvex({"datetext", "--jd", "2451545"}, out, err), 1);
+        EXPECT_EQ(err.str(), "exorvex: no se puede escribir la salida\n");
+    }
+}
+
+TEST(Exorvex, BuiltToolReportsAFullOutput) {
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full on this system";
+    const ToolRun run = test::BuiltExorvex({"datetext", "--jd", "2451545"}, "/dev/full");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "exorvex: no se puede escribir la salida\n");
 }
 
 // The numbers of one array of a one-line JSON object.
@@ -167,10 +260,9 @@ TEST(ExorvexHouses, CoordinateFieldIsReadByPosition) {
         const char* lonLetter;
     };
     const Case cases[] = {
-        {"45N28-009E11", 45, 28, "N", 9, 11, "E"}, {"33S52 151E12", 33, 52, "S", 151, 12, "E"},
+        {"45N28-009E11", 45, 28, "N", 9, 11, "E"}, {"33S52-151E12", 33, 52, "S", 151, 12, "E"},
         {"40N43-074O00", 40, 43, "N", 74, 0, "O"}, {"40N43-074W00", 40, 43, "N", 74, 0, "W"},
-        {"4xN28-009E11", 0, 28, "N", 9, 11, "E"}, // a field that does not convert counts 0
-        {"45N28-009E1 ", 45, 28, "N", 9, 0, "E"},
+        {"00N00-000E00", 0, 0, "N", 0, 0, "E"},    {"89S59-179W59", 89, 59, "S", 179, 59, "W"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.coords);
@@ -245,9 +337,15 @@ TEST(ExorvexHouses, BadArgumentsExitTwo) {
     cases.push_back(with(4, "25:00"));
     cases.push_back(with(4, "19"));
     cases.push_back(with(4, "19:60"));
+    cases.push_back(with(2, "-1"));
     cases.push_back(with(6, "una"));
-    cases.push_back(with(8, "45N28-009E1"));
-    cases.push_back(with(8, "45N28-009E111"));
+    for (const char* correction : {"1e300", "24.01", "-24,5", "nan", "inf"})
+        cases.push_back(with(6, correction));
+    for (const char* coords :
+         {"45N28-009E1", "45N28-009E111", "99N99-999E99", "90N00-000E00", "45N60-009E11",
+          "45N28-180E00", "45N28-009E60", "45X28-009E11", "45N28-009X11", "45N28 009E11",
+          "4xN28-009E11", "45N28-009E1 ", "+5N28-009E11", "45n28-009e11"})
+        cases.push_back(with(8, coords));
     auto extra = good;
     extra.push_back("extra");
     cases.push_back(extra);
@@ -260,6 +358,9 @@ TEST(ExorvexHouses, BadArgumentsExitTwo) {
         EXPECT_EQ(run.out, "") << joined;
         EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << joined << ": " << run.err;
     }
+    // A correction of a whole day either way is still one.
+    for (const char* correction : {"24", "-24", "+24,0"})
+        EXPECT_EQ(Exorvex(with(6, correction)).status, 0) << correction;
 }
 
 // A Julian Day after every correction table, so the theory alone gives the positions.
@@ -377,6 +478,8 @@ TEST(ExorvexPositions, BadArgumentsExitTwo) {
         {"positions"},
         {"positions", "--jd", "abc"},
         {"positions", "--jd", "1e12"},
+        {"positions", "--jd", "1e10"},
+        {"positions", "--jd", "-1"},
         {"positions", "--jd", kBeyondTables, "--node", "TRUE"},
         {"positions", "--jd", kBeyondTables, "--apogee", "vera"},
         {"positions", "--jd", kBeyondTables, "extra"},

@@ -239,5 +239,35 @@ TEST_F(SheetDrawing, RenderCommandWritesEachKindOfFile) {
     }
 }
 
+// The built tool draws whatever options stand before the command word.
+TEST_F(SheetDrawing, BuiltToolDrawsWithOptionsBeforeTheCommand) {
+    const std::string folder = folder_.path().string();
+    const struct {
+        std::vector<std::string> args;
+        const char* file;
+    } cases[] = {
+        {{"--folder", folder, "render", "--sheet", "V1", "--out", "a.png", "--width", "200"},
+         "a.png"},
+        {{"--json", "render", "--sheet", "H1", "--out", "b.png", "--width", "200"}, "b.png"},
+        {{"--folder=" + folder, "--width", "200", "render", "--sheet", "V2", "--out", "c.png"},
+         "c.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const test::ToolRun run = test::BuiltExorvex(c.args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(QImage(QString::fromStdString((folder_.path() / c.file).string())).width(), 200);
+    }
+}
+
+TEST_F(SheetDrawing, DamagedDisplaySettingsAreAFailureNamingTheFile) {
+    folder_.write("FileSet/MMVarLas.stt", "1\r\n0\r\n0\r\n1\r\nancho\r\n\r\n1\r\n1\r\n");
+    const test::ToolRun run = test::Exorvex({"render", "--sheet", "V1", "--out", "x.png"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("MMVarLas.stt"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("línea 5"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists("x.png"));
+}
+
 } // namespace
 } // namespace exo

@@ -236,6 +236,62 @@ TEST_F(SubjectCommands, BadArgumentsExitTwo) {
     }
 }
 
+TEST_F(SubjectCommands, ControlCharactersAreRefusedNamingTheOption) {
+    Json(Add("ANNA", "01/01/2150"));
+    const std::string before =
+        folder_.read("BASE.ST1") + folder_.read("BASE.ST2") + folder_.read("BASE.ST3");
+    const struct {
+        const char* option;
+        std::string value;
+    } cases[] = {
+        {"--name", "ANNA\nBRUNO"},  {"--name", "ANNA\r"},           {"--note1", "uno\r\ndos"},
+        {"--note4", "fin\x1B[0m"},  {"--locality", "MILANO\t"},     {"--country", "ITALIA\x7F"},
+        {"--date", "01/01/2150\n"}, {"--coords", "45N28-009E11\v"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        for (const ToolRun& run : {Exorvex(Add("BRUNO", "02/01/2150", {c.option, c.value})),
+                                   Exorvex({"subject", "modify", "--archive", "BASE", "--position",
+                                            "1", c.option, c.value})}) {
+            EXPECT_EQ(run.status, 2) << run.err;
+            EXPECT_EQ(run.out, "");
+            EXPECT_NE(run.err.find(c.option), std::string::npos) << run.err;
+            EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+        }
+    }
+    EXPECT_EQ(folder_.read("BASE.ST1") + folder_.read("BASE.ST2") + folder_.read("BASE.ST3"),
+              before);
+}
+
+TEST_F(SubjectCommands, ImportingAFolderNamesIt) {
+    const ToolRun run =
+        Exorvex({"subject", "import", "--archive", "BASE", folder_.path().string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("\"" + folder_.path().string() + "\""), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("es una carpeta"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+}
+
+TEST_F(SubjectCommands, ImportRefusesAJulianDayThatIsNotTheDates) {
+    const std::string header = "name,birth_date,correction,coordinates,locality,country,calendar,"
+                               "julian_day,note1,note2,note3,note4,text_number\r\n";
+    // 1 January 2150 10:30, correction −1, is JD 2506331.895833…: half a minute off passes,
+    // the day after does not.
+    folder_.write("in.csv", header + "ANNA,01/01/2150 10:30,-1,45N28-009E11,MILANO,ITALIA,GR,"
+                                     "2506331.8962,,,,,\r\n"
+                                     "BRUNO,02/01/2150 10:30,-1,45N28-009E11,MILANO,ITALIA,GR,"
+                                     "2506331.8962,,,,,\r\n");
+    const ToolRun run = Exorvex({"subject", "import", "--archive", "BASE", "in.csv"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("línea 3: el día juliano 2506331.8962 no corresponde"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("2506332.89583"), std::string::npos) << run.err;
+    EXPECT_EQ(Json({"subject", "list", "--archive", "BASE"}), "{\"keys\":[]}");
+}
+
 } // namespace
 } // namespace exo
 

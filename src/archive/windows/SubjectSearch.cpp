@@ -285,6 +285,8 @@ bool SubjectSearchForm::OpenSelectedArchive() {
     } catch (const InOutError& error) {
         archive_.reset();
         setSearchEnabled(false);
+        if (RepairOffered(error))
+            return OpenSelectedArchive();
         ShowStandardError(StandardErrorText(error));
         return false;
     }
@@ -308,6 +310,31 @@ bool SubjectSearchForm::OpenSelectedArchive() {
         return false;
     }
     return true;
+}
+
+bool SubjectSearchForm::RepairOffered(const InOutError& error) {
+    bool damaged = false;
+    RunChecked([&] { damaged = ArchiveNeedsRepair(selectedArchive_); });
+    if (!damaged)
+        return false;
+    const QString name = QStringFromCp1252(selectedArchive_);
+    const QString question =
+        QStringLiteral("El archivo ") + name + QStringLiteral(" está dañado:\n") +
+        QString::fromStdString(error.what()) +
+        QStringLiteral("\n\n¿Repararlo? Se corta el registro incompleto del final; "
+                       "nada de lo que está entero se pierde.");
+    if (!AskArchiveQuestion(this, QStringLiteral("Reparar ") + name, question))
+        return false;
+    ArchiveRepair repair;
+    if (!RunChecked([&] { repair = RepairArchive(selectedArchive_); }))
+        return false;
+    if (repair.Remaining)
+        ShowStandardError(
+            QString::fromStdString("El archivo " + name.toStdString() +
+                                   " reparado conserva un defecto: " + *repair.Remaining));
+    bool still = true;
+    RunChecked([&] { still = ArchiveNeedsRepair(selectedArchive_); });
+    return !still;
 }
 
 void SubjectSearchForm::CloseSelectedArchive() {

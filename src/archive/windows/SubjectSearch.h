@@ -149,6 +149,9 @@ class SubjectSearchForm : public QDialog {
     // Opens the selected archive afresh and shows its first window. Returns whether subjects
     // are shown.
     bool OpenSelectedArchive();
+    // An archive that cannot be opened because a file ends in a partial record (or lacks
+    // record 0) is offered for repair; true when it was repaired and can be opened again.
+    bool RepairOffered(const InOutError& error);
     void CloseSelectedArchive();
     SubjectArchive* archive() const { return archive_.get(); }
     bool windowMode() const;
