@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(out.str().empty());
         FUZZ_CHECK(err.str().rfind("exorvex: ", 0) == 0 && err.str().back() == '\n');
     }
-    // No command here touches a file, so a failure can only be an unexpected exception.
-    FUZZ_CHECK(status != 1);
+    // The fuzzer's folder is no program folder: a command that reads program files fails
+    // with the file error, and any other failure is an unexpected exception.
+    FUZZ_CHECK(status != 1 || err.str().find("Error de entrada/salida") != std::string::npos);
     return 0;
 }

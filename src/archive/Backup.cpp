@@ -80,8 +80,7 @@ QString EntryIn(const QString& folder, const QString& name) {
 }
 
 bool IsTransferLeftover(const QString& name) {
-    return name.endsWith(QLatin1String(kStagedSuffix)) ||
-           name.endsWith(QLatin1String(kKeptSuffix)) || IsLeftoverTemporary(Utf8(name));
+    return IsStagedLeftover(Utf8(name)) || IsLeftoverTemporary(Utf8(name));
 }
 
 // The files of a text folder (not its folders), by name; nothing when it does not exist.

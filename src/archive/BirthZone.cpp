@@ -2,6 +2,7 @@
 
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
+#include "platform/FileDescriptor.h"
 #include "platform/NumberText.h"
 #include "platform/ProgramPaths.h"
 #include "platform/SafeFiles.h"
@@ -38,27 +39,6 @@ std::string Trimmed(std::string_view text) {
                      "zone " + Utf8FromCp1252(zoneName) + ": " + detail);
 }
 
-// An open descriptor, closed however the reading ends.
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    int release() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-
-  private:
-    int fd_;
-};
-
 [[noreturn]] void FileFailure(const std::string& path, const std::string& operation,
                               const std::string& detail) {
     throw InOutError(path, operation, detail);
@@ -71,7 +51,7 @@ std::string ReadZoneRun(const std::string& name, std::int64_t first) {
     constexpr std::size_t kSize = ZonePeriodRecord::kSize;
     constexpr std::size_t kBlock = 256 * kSize;
     const std::string path = ResolveProgramPath(name);
-    const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.get() < 0)
         FileFailure(path, "open", std::strerror(errno));
     struct stat st {};

@@ -184,12 +184,20 @@ bool FinishInterruptedChange() {
 
 int CleanProgramFolder() {
     FinishInterruptedChange();
-    int removed = RemoveLeftoverTemporaries(".", true);
+    // Only a program folder is cleaned: the tool may run in any folder, where names like
+    // these may be the user's own.
+    if (!FolderExists("FileDum"))
+        return 0;
+    int removed = RemoveLeftoverTemporaries(".", {true, true});
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(".", error)) {
         std::error_code ignored;
-        if (entry.is_directory(ignored) && !entry.is_symlink(ignored))
-            removed += RemoveLeftoverTemporaries(entry.path().string());
+        if (!entry.is_directory(ignored) || entry.is_symlink(ignored))
+            continue;
+        // The copies staged by a restore lie in the archives' text folders (BASEtxt).
+        const std::string name = entry.path().filename().string();
+        const bool textFolder = name.size() == 7 && name.compare(4, 3, "txt") == 0;
+        removed += RemoveLeftoverTemporaries(entry.path().string(), {textFolder, false});
     }
     return removed;
 }

@@ -46,8 +46,9 @@ inline constexpr const char* kJournalName = "Giornale.jnl";
 // Returns true when a change was rolled back.
 bool FinishInterruptedChange();
 
-// At the start: finishes an interrupted change and removes the temporary files that killed
-// rewrites left in the program folder and its folders. Returns how many were removed.
+// At the start: finishes an interrupted change and, in a program folder (one with FileDum),
+// removes the temporary files that killed rewrites and copies left in it and its folders.
+// Returns how many were removed.
 int CleanProgramFolder();
 
 class FileChange {

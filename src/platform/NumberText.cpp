@@ -134,7 +134,9 @@ std::string GeneralText(long double x, char separator) {
         digits.pop_back();
     std::string text = x < 0 ? "-" : "";
     const int e = d.exponent;
-    if (std::fabs(x) >= 0.00001L && e < 15) {
+    // The form follows the value as written (15 digits), so a value just below 0.00001 that
+    // rounds to it is written as 0.00001 itself is.
+    if (e >= -5 && e < 15) {
         if (e < 0) {
             text += '0';
             text += separator;

@@ -1,6 +1,7 @@
 #include "platform/SafeFiles.h"
 
 #include "platform/Errors.h"
+#include "platform/FileDescriptor.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -146,28 +147,6 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// A descriptor closed when it goes out of scope, for the failure paths.
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    // Closes now; false (errno set) when closing reports an error.
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-  private:
-    int fd_;
-};
-
 int OpenForWriting(const std::string& path, int flags, mode_t mode = 0644) {
     if (fault_seam::ReadOnlyVolume()) {
         errno = EROFS;
@@ -224,7 +203,7 @@ std::string ReadFileBytes(const std::string& path) {
     while (fd < 0 && errno == EINTR);
     if (fd < 0)
         Fail(path, "open", errno);
-    Descriptor file(fd);
+    FileDescriptor file(fd);
     struct stat info {};
     if (::fstat(file.get(), &info) != 0)
         Fail(path, "size", errno);
@@ -255,7 +234,7 @@ void SyncFolderOf(const std::string& file, const char* action) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         Fail(file, action, errno);
-    Descriptor handle(fd);
+    FileDescriptor handle(fd);
     // Some file systems cannot sync a folder; that is no failure of the data.
     if (!Sync(handle.get()) && errno != EINVAL && errno != ENOTSUP)
         Fail(file, action, errno);
@@ -285,7 +264,7 @@ void ReplaceFileBytes(const std::string& path, std::string_view bytes, const cha
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         Fail(path, action, errno);
-    Descriptor file(fd);
+    FileDescriptor file(fd);
     const auto failed = [&](int error) {
         file.close();
         ::unlink(temporary.c_str());
@@ -317,7 +296,7 @@ void AppendRecordBytes(const std::string& path, std::string_view bytes, std::siz
     const int fd = OpenForWriting(path, O_WRONLY);
     if (fd < 0)
         Fail(path, "append", errno);
-    Descriptor file(fd);
+    FileDescriptor file(fd);
     struct stat info {};
     if (::fstat(file.get(), &info) != 0)
         Fail(path, "size", errno);
@@ -341,7 +320,7 @@ void WriteBytesAt(const std::string& path, std::int64_t offset, std::string_view
     const int fd = OpenForWriting(path, O_WRONLY);
     if (fd < 0)
         Fail(path, "write", errno);
-    Descriptor file(fd);
+    FileDescriptor file(fd);
     if (!WriteAll(file.get(), bytes, offset) || !Sync(file.get()))
         Fail(path, "write", errno);
     if (!file.close())
@@ -352,7 +331,7 @@ void TruncateFile(const std::string& path, std::int64_t size) {
     const int fd = OpenForWriting(path, O_WRONLY);
     if (fd < 0)
         Fail(path, "truncate", errno);
-    Descriptor file(fd);
+    FileDescriptor file(fd);
     if (!fault_seam::Pass() || ::ftruncate(file.get(), static_cast<off_t>(size)) != 0 ||
         !Sync(file.get()))
         Fail(path, "truncate", errno);
@@ -390,10 +369,15 @@ void CreateFolder(const std::string& path) {
 bool IsLeftoverTemporary(const std::string& fileName) {
     constexpr std::string_view kMark = ".tmp-";
     const std::string_view name = fileName;
-    if (name.ends_with(kStagedSuffix) || name.ends_with(kKeptSuffix))
-        return name.size() > std::string_view(kKeptSuffix).size();
     return name.size() > kMark.size() + 6 &&
            name.compare(name.size() - 6 - kMark.size(), kMark.size(), kMark) == 0;
+}
+
+bool IsStagedLeftover(const std::string& fileName) {
+    const std::string_view name = fileName;
+    return (name.ends_with(kStagedSuffix) &&
+            name.size() > std::string_view(kStagedSuffix).size()) ||
+           (name.ends_with(kKeptSuffix) && name.size() > std::string_view(kKeptSuffix).size());
 }
 
 namespace {
@@ -416,7 +400,7 @@ bool IsEarlierTemporary(const std::string& fileName, const std::vector<std::stri
 
 } // namespace
 
-int RemoveLeftoverTemporaries(const std::string& folder, bool folders) {
+int RemoveLeftoverTemporaries(const std::string& folder, LeftoverKinds kinds) {
     DIR* dir = ::opendir(folder.c_str());
     if (!dir)
         return 0;
@@ -426,16 +410,18 @@ int RemoveLeftoverTemporaries(const std::string& folder, bool folders) {
     ::closedir(dir);
     int removed = 0;
     for (const std::string& name : names) {
-        if (!IsLeftoverTemporary(name) && !IsEarlierTemporary(name, names))
+        const bool staged = IsStagedLeftover(name);
+        if (!IsLeftoverTemporary(name) && !IsEarlierTemporary(name, names) &&
+            !(staged && (kinds.staged || kinds.folders)))
             continue;
         const std::string path = folder == "." ? name : folder + "/" + name;
         struct stat info {};
         if (::lstat(path.c_str(), &info) != 0)
             continue;
         std::error_code error;
-        if (S_ISREG(info.st_mode) && ::unlink(path.c_str()) == 0)
+        if (S_ISREG(info.st_mode) && (!staged || kinds.staged) && ::unlink(path.c_str()) == 0)
             ++removed;
-        else if (folders && S_ISDIR(info.st_mode) && IsLeftoverTemporary(name) &&
+        else if (kinds.folders && staged && S_ISDIR(info.st_mode) &&
                  std::filesystem::remove_all(path, error) > 0)
             ++removed;
     }

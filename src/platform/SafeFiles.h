@@ -67,11 +67,20 @@ inline constexpr const char* kStagedSuffix = ".nuevo";
 inline constexpr const char* kKeptSuffix = ".previo";
 
 // Whether a name is a temporary file left when the process was killed: the name of a file
-// followed by ".tmp-" and six characters (rule 1), or by ".nuevo" or ".previo".
+// followed by ".tmp-" and six characters (rule 1).
 bool IsLeftoverTemporary(const std::string& fileName);
-// Removes the leftover temporaries of one folder (files only; with `folders`, also the
-// folders named as leftovers, with what they hold); returns how many were removed.
-int RemoveLeftoverTemporaries(const std::string& folder, bool folders = false);
+// Whether a name is a copy staged beside its target or a file kept while it was replaced:
+// a name followed by ".nuevo" or ".previo".
+bool IsStagedLeftover(const std::string& fileName);
+
+// What RemoveLeftoverTemporaries takes away besides the temporaries of rule 1 and those of
+// earlier versions.
+struct LeftoverKinds {
+    bool staged = false;  // files named by IsStagedLeftover
+    bool folders = false; // folders named by IsStagedLeftover, with what they hold
+};
+// Removes the leftovers of one folder; returns how many were removed.
+int RemoveLeftoverTemporaries(const std::string& folder, LeftoverKinds kinds = {});
 
 namespace fault_seam {
 

@@ -56,10 +56,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Written{123456789012345.6L, "123456789012346"},
                       Written{1e14L, "100000000000000"}, Written{1e20L, "1E20"},
                       Written{-1.5e20L, "-1,5E20"}, Written{1e-5L, "0,00001"},
-                      Written{1e-5, "0,00001"}, Written{1.5e-5L, "0,000015"},
-                      Written{1e-6L, "1E-6"}, Written{1.5e-7L, "1,5E-7"},
-                      Written{-1.25e-300L, "-1,25E-300"}, Written{0.30000000000000004, "0,3"},
-                      Written{1.1, "1,1"}, Written{12.5L, "12,5"}));
+                      Written{1e-5, "0,00001"}, Written{9.99999999999999999e-6L, "0,00001"},
+                      Written{1.5e-5L, "0,000015"}, Written{1e-6L, "1E-6"},
+                      Written{1.5e-7L, "1,5E-7"}, Written{-1.25e-300L, "-1,25E-300"},
+                      Written{0.30000000000000004, "0,3"}, Written{1.1, "1,1"},
+                      Written{12.5L, "12,5"}));
 
 TEST(GeneralText, UsesTheSeparatorGiven) {
     EXPECT_EQ(GeneralText(2.5L, '.'), "2.5");

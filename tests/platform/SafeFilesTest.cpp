@@ -132,18 +132,30 @@ TEST_F(SafeFiles, LeftoverTemporariesAreRecognisedByTheirNames) {
         const char* name;
         bool leftover;
     };
-    for (const Case& c :
-         {Case{"BASE.ST1.tmp-a1B2c3", true}, Case{"BASE.ST2.nuevo", true},
-          Case{"BASE.ST3.previo", true}, Case{".tmp-abcdef", false}, Case{"BASE.ST1", false},
-          Case{"nuevo", false}, Case{"Annotaz.dum.tmp-", false}}) {
+    for (const Case& c : {Case{"BASE.ST1.tmp-a1B2c3", true}, Case{".tmp-abcdef", false},
+                          Case{"BASE.ST1", false}, Case{"Annotaz.dum.tmp-", false}}) {
         EXPECT_EQ(IsLeftoverTemporary(c.name), c.leftover) << c.name;
     }
-    // A name of an earlier version's temporaries counts only beside the file it belongs to.
+    for (const Case& c : {Case{"BASE.ST2.nuevo", true}, Case{"BASE.ST3.previo", true},
+                          Case{"nuevo", false}, Case{".nuevo", false}, Case{"BASE.ST1", false}}) {
+        EXPECT_EQ(IsStagedLeftover(c.name), c.leftover) << c.name;
+    }
+    // A name of an earlier version's temporaries counts only beside the file it belongs to;
+    // staged copies only where asked for.
     folder.write("Annotaz.dum", "x");
     folder.write("Annotaz.dum.aB3dE9", "resto");
     folder.write("Otro.dum.aB3dE9", "no es un resto");
+    folder.write("Otro.dum.nuevo", "resto de una copia");
     EXPECT_EQ(RemoveLeftoverTemporaries("."), 1);
-    EXPECT_EQ(Entries(folder.path()), (std::vector<std::string>{"Annotaz.dum", "Otro.dum.aB3dE9"}));
+    EXPECT_EQ(Entries(folder.path()),
+              (std::vector<std::string>{"Annotaz.dum", "Otro.dum.aB3dE9", "Otro.dum.nuevo"}));
+    EXPECT_EQ(RemoveLeftoverTemporaries(".", {true, false}), 1);
+    // Outside a program folder (no FileDum) nothing is cleaned: the tool may run anywhere.
+    folder.write("BASE.ST1.tmp-a1B2c3", "x");
+    EXPECT_EQ(CleanProgramFolder(), 0);
+    EXPECT_TRUE(fs::exists(folder.path() / "BASE.ST1.tmp-a1B2c3"));
+    fs::create_directory(folder.path() / "FileDum");
+    EXPECT_EQ(CleanProgramFolder(), 1);
 }
 
 TEST_F(SafeFiles, ErrorNumbersReadInTheProgramsLanguage) {
