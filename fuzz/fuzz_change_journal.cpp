@@ -21,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzfiles::EnterScratchFolder("exorvex-fuzz-journal");
     fuzzfiles::WriteProgramFile("BASE.ST1", std::string(44, 'k'));
     fuzzfiles::WriteProgramFile("BASE.ST2", std::string(385, 's'));
+    fuzzfiles::WriteProgramFile("BASE.ST1.previo", std::string(88, 'p'));
     if (size < 1)
         return 0;
     std::string journal(reinterpret_cast<const char*>(data + 1), size - 1);

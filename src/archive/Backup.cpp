@@ -533,7 +533,7 @@ TransferResult RestorePersonalArchive(const std::string& root) {
             }
             FileChange change;
             for (const PlannedCopy& copy : plan)
-                change.keepWhole(Cp1252FromQString(QDir::current().relativeFilePath(copy.to)));
+                change.keepReplaced(Cp1252FromQString(QDir::current().relativeFilePath(copy.to)));
             change.begin();
             for (std::size_t i = 0; i < plan.size(); ++i)
                 RenameFile(Utf8(staged[i]), Utf8(plan[i].to));

@@ -314,7 +314,7 @@ StoredSubject StoreSubjects(const std::string& archive, const std::vector<Subjec
         change.keepRecords(NotesFileName(archive));
     change.keepRecords(SubjectFileName(archive));
     if (keys)
-        change.keepWhole(KeyFileName(archive));
+        change.keepReplaced(KeyFileName(archive));
     change.keepRecords(KeyFileName(kTemporaryArchive), {{0, SubjectKey::kSize}});
     change.keepRecords(SubjectFileName(kTemporaryArchive), {{0, SubjectRecord::kSize}});
     change.keepWhole(kNotesLineFile);
@@ -359,7 +359,7 @@ void DeleteSubjectKey(const std::string& archive, std::int64_t position,
     // step leaves the key and the text where they were.
     FileChange change;
     change.keepWhole(kArchiveListFile);
-    change.keepWhole(KeyFileName(archive));
+    change.keepReplaced(KeyFileName(archive));
     if (deleteText)
         change.keepWhole(text);
     change.begin();
@@ -435,7 +435,7 @@ StoredSubject RewriteSubject(const std::string& archive, std::int64_t position, 
     if (notes)
         change.keepRecords(NotesFileName(archive), {{notesOffset, SubjectNotes::kSize}});
     change.keepRecords(SubjectFileName(archive), {{subjectOffset, SubjectRecord::kSize}});
-    change.keepWhole(KeyFileName(archive));
+    change.keepReplaced(KeyFileName(archive));
     change.begin();
     if (notes) {
         const std::string bytes = BytesOf(NotesOfEntry(entry));

@@ -186,8 +186,8 @@ void WriteCurrentSubject(const std::string& paddedName, const SubjectRecord& rec
     // One change, so that the name and the birth data of the current subject always belong
     // to the same subject.
     FileChange change;
-    change.keepWhole(SubjectFileName(kTemporaryArchive));
-    change.keepWhole(KeyFileName(kTemporaryArchive));
+    change.keepReplaced(SubjectFileName(kTemporaryArchive));
+    change.keepReplaced(KeyFileName(kTemporaryArchive));
     change.begin();
     ReplaceFile(SubjectFileName(kTemporaryArchive), BytesOf(record));
     ReplaceFile(KeyFileName(kTemporaryArchive), KeyRecordOf(name));

@@ -7,9 +7,11 @@
 #include <QByteArray>
 #include <QCryptographicHash>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace exo {
 
@@ -73,6 +75,7 @@ struct Entry {
     std::int64_t size;
     std::string_view whole;
     std::vector<Range> ranges;
+    std::string link;
 };
 
 // Files far beyond any the program writes; a journal that names one is damaged.
@@ -117,6 +120,10 @@ std::vector<Entry> ParseJournal(const std::string& bytes, const std::string& pat
         if (entry.kind == 'W') {
             if (entry.existed)
                 entry.whole = reader.take(static_cast<std::size_t>(entry.size));
+        } else if (entry.kind == 'L') {
+            entry.link = std::string(reader.take(reader.number(4)));
+            if (!InsideProgramFolder(entry.link))
+                reader.damaged("nombra un archivo fuera de la carpeta del programa");
         } else if (entry.kind == 'R') {
             const std::uint64_t ranges = reader.number(4);
             for (std::uint64_t r = 0; r < ranges; ++r) {
@@ -150,6 +157,20 @@ void RollBackEntry(const Entry& entry) {
     }
     if (entry.kind == 'W') {
         ReplaceFileBytes(path, entry.whole, "rewrite");
+        return;
+    }
+    if (entry.kind == 'L') {
+        struct stat link {};
+        struct stat file {};
+        if (::stat(entry.link.c_str(), &link) != 0)
+            return; // renamed back already
+        // A file never replaced is still the linked one, and a rename between two names of
+        // one file changes nothing: the second name just goes.
+        if (::stat(path.c_str(), &file) == 0 && file.st_ino == link.st_ino &&
+            file.st_dev == link.st_dev)
+            RemoveFile(entry.link);
+        else
+            RenameFile(entry.link, path);
         return;
     }
     if (!Exists(path))
@@ -207,13 +228,23 @@ FileChange::FileChange() : journal_(ResolveProgramPath(kJournalName)) {
 }
 
 FileChange::~FileChange() {
-    if (!begun_ || done_)
+    if (!begun_) {
+        RemoveLinks();
+        return;
+    }
+    if (done_)
         return;
     try {
         RollBackJournal(journal_);
     } catch (...) {
         // The journal stays; the next start or change finishes the rollback.
     }
+}
+
+void FileChange::RemoveLinks() noexcept {
+    for (const std::string& link : links_)
+        ::unlink(link.c_str());
+    links_.clear();
 }
 
 void FileChange::keepWhole(const std::string& name) {
@@ -227,6 +258,33 @@ void FileChange::keepWhole(const std::string& name) {
     out += path;
     PutNumber(out, old.size(), 8);
     out += old;
+    ++entryCount_;
+}
+
+void FileChange::keepReplaced(const std::string& name) {
+    const std::string path = ResolveProgramPath(name);
+    const std::string link = path + kKeptSuffix;
+    if (!Exists(path)) {
+        keepWhole(name);
+        return;
+    }
+    ::unlink(link.c_str());
+    if (!fault_seam::Pass()) {
+        throw InOutError(path, "write", ErrorNumberText(errno));
+    }
+    if (::link(path.c_str(), link.c_str()) != 0) {
+        keepWhole(name); // a volume without hard links: the bytes go into the journal
+        return;
+    }
+    links_.push_back(link);
+    std::string& out = entries_;
+    out += 'L';
+    out += static_cast<char>(1);
+    PutNumber(out, path.size(), 4);
+    out += path;
+    PutNumber(out, 0, 8);
+    PutNumber(out, link.size(), 4);
+    out += link;
     ++entryCount_;
 }
 
@@ -275,6 +333,7 @@ void FileChange::begin() {
             RemoveFile(journal_);
         } catch (...) {
         }
+        RemoveLinks();
         throw;
     }
     begun_ = true;
@@ -282,8 +341,20 @@ void FileChange::begin() {
 }
 
 void FileChange::commit() {
-    RemoveFile(journal_);
+    try {
+        RemoveFile(journal_);
+    } catch (...) {
+        // A journal removed whose folder could not be synced is committed all the same:
+        // nothing is left to roll back, and the failure is still reported.
+        if (!Exists(journal_)) {
+            done_ = true;
+            RemoveLinks();
+        }
+        throw;
+    }
     done_ = true;
+    // After the commit point the old files are no longer needed.
+    RemoveLinks();
 }
 
 void FileChange::rollBack() {
