@@ -1,9 +1,9 @@
-// Journals of any content in the program folder, over two files the journal may name. The
-// input is the journal without its checksum, which the target adds (with the first byte
-// odd) so that the entries themselves are read. The rollback either puts the files back and
-// removes the journal, or raises InOutError and leaves the journal for the next start; it
-// never reads past what the journal holds nor writes outside the program folder. A second
-// call finds nothing left to do.
+// Journals of any content in the program folder, over two files the journal may name and a
+// second name of one of them. The input is the journal without its checksum, which the
+// target adds (with the first byte odd) so that the entries themselves are read. The
+// rollback either puts the files back and removes the journal, or raises InOutError and
+// leaves the journal for the next start; it never reads past what the journal holds nor
+// writes outside the program folder. A second call finds nothing left to do.
 #include "FuzzCheck.h"
 #include "FuzzFiles.h"
 #include "platform/Errors.h"

@@ -29,7 +29,7 @@
 //     2     4     length L of the file's path
 //     6     L     the path as it is on disk, relative to the program folder (UTF-8), so that
 //                 a file removed by the change comes back with its own spelling
-//     6+L   8     the file's size before the change
+//     6+L   8     the file's size before the change (0 for 'L')
 //     'W':  the old bytes (the size above; none when the file did not exist)
 //     'L':  4 bytes: length M of the link's path; M bytes: the path. Rollback renames the
 //           link back over the file; a link no longer there was renamed back already.

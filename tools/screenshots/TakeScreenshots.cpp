@@ -8,15 +8,20 @@
 //   Milano, written to DIR/input-form.png.
 //   take_screenshots DIR chart: the natal chart window with the "Horizontal 1" sheet of the
 //   current subject, written to DIR/natal-chart-window.png.
+//   take_screenshots DIR repair: in a folder whose BASE.ST2 ends in a partial record, the
+//   question of the retrieve form that offers the repair, written to DIR/repair-question.png
+//   (the question is declined).
 #include "archive/windows/UninputSpa.h"
 #include "archive/windows/UnitRich.h"
 #include "platform/ErrorBox.h"
 #include "shell/StartUp.h"
 #include "shell/UnOrvex.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -92,6 +97,32 @@ int ShootInputForm(const QDir& out) {
     return SaveShot(form, out, "input-form.png");
 }
 
+// The question a subject form asks when the archive it opens ends in a partial record.
+int ShootRepairQuestion(const QDir& out) {
+    int status = 1;
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible())
+            return;
+        poll.stop();
+        QTest::qWait(300);
+        status = SaveShot(*box, out, "repair-question.png");
+        box->done(0);
+    });
+    poll.start();
+    exo::SetErrorPresenter([](const QString&) {});
+    exo::TFormRich form;
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form))
+        return 1;
+    QTest::qWait(500);
+    if (status != 0)
+        std::fprintf(stderr, "take_screenshots: no repair question (is BASE damaged?)\n");
+    return status;
+}
+
 // The natal chart window as the main window's "Horizontal 1" opens it.
 int ShootChartWindow(const QDir& out) {
     const auto main = exo::OpenProgram();
@@ -120,6 +151,8 @@ int main(int argc, char** argv) {
         return ShootInputForm(out);
     if (argc >= 3 && std::strcmp(argv[2], "chart") == 0)
         return ShootChartWindow(out);
+    if (argc >= 3 && std::strcmp(argv[2], "repair") == 0)
+        return ShootRepairQuestion(out);
     const auto main = exo::OpenProgram();
     if (!QTest::qWaitForWindowActive(main.get()))
         return 1;
