@@ -4,8 +4,8 @@
 // the parent started it. Prints the median of the runs.
 #include "BenchSupport.h"
 #include "platform/ErrorBox.h"
-#include "shell/StartUp.h"
-#include "shell/UnOrvex.h"
+#include "shell/windows/StartUp.h"
+#include "shell/windows/UnOrvex.h"
 
 #include <QTest>
 

@@ -12,7 +12,6 @@
 
 #include <QByteArray>
 #include <QCryptographicHash>
-#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -390,10 +389,6 @@ std::string LastBackupDate() {
     if (!TryReadTextLines(kBackupDateFile, lines))
         return "Mai";
     return lines.empty() ? std::string() : lines.front().substr(0, 10);
-}
-
-std::string TodayDateText() {
-    return Cp1252FromQString(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 void CopyFileBytes(const std::string& from, const std::string& to) {

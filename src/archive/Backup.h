@@ -38,8 +38,6 @@ std::string BackupFolderOn(const std::string& root);
 // The date of the last backup as the dialog shows it: the first 10 characters of the date
 // file, or "Mai" when there is none.
 std::string LastBackupDate();
-// Today as DD/MM/YYYY.
-std::string TodayDateText();
 
 // Copies one file's bytes to a new file (both native paths); raises InOutError.
 void CopyFileBytes(const std::string& from, const std::string& to);

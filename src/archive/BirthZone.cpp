@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,10 +52,10 @@ std::string ReadZoneRun(const std::string& name, std::int64_t first) {
     const std::string path = ResolveProgramPath(name);
     const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.get() < 0)
-        FileFailure(path, "open", std::strerror(errno));
+        FileFailure(path, "open", ErrorNumberText(errno));
     struct stat st {};
     if (::fstat(file.get(), &st) != 0)
-        FileFailure(path, "size", std::strerror(errno));
+        FileFailure(path, "size", ErrorNumberText(errno));
     const auto size = static_cast<std::uint64_t>(st.st_size);
     if (size % kSize != 0)
         FileFailure(path, "size",
@@ -71,7 +70,8 @@ std::string ReadZoneRun(const std::string& name, std::int64_t first) {
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
-            FileFailure(path, "read", got < 0 ? std::strerror(errno) : "unexpected end of file");
+            FileFailure(path, "read",
+                        got < 0 ? ErrorNumberText(errno) : "el archivo termina antes de tiempo");
         const std::size_t whole = static_cast<std::size_t>(got) / kSize * kSize;
         if (whole == 0)
             FileFailure(path, "read", "a record cut short");

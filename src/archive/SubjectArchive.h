@@ -5,9 +5,18 @@
 // or written raises InOutError, and so does a damaged file (a size that is not whole
 // records, a missing record 0, a key or notes number that points outside its file).
 //
-// Every change of a key file replaces the whole file at once (written beside it, then
-// renamed over it), so an interrupted change never duplicates or loses a key. Subject and
-// notes records are written before the key that points at them.
+// The order of every operation that writes several files (store, import, modify, delete,
+// archive creation, making a subject current):
+//  1. Everything that can be refused is checked and every new record and key built before
+//     anything is written.
+//  2. One change of the journal (platform/FileJournal.h) declares every file the operation
+//     touches and writes the journal.
+//  3. Notes and subject records are appended (whole records or none) or overwritten in
+//     place, and synced, before the key file that points at them is replaced by a rename.
+//  4. The current subject in TMPR and the exchange files follow; removing the journal
+//     commits. A failure at any step rolls every file back; a kill leaves the journal, and
+//     the next start or change rolls it back. So an operation ends as before or as after:
+//     never a key without its subject, an old name with new birth data, or a lost key.
 #include "archive/SubjectRecords.h"
 #include "chart/ChartState.h"
 

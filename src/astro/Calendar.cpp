@@ -6,12 +6,9 @@
 #include "platform/NumberText.h"
 #include "platform/ProgramPaths.h"
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QThread>
 
 #include <cmath>
 
@@ -148,10 +145,6 @@ void DotToComma(ShortString<80>& stamp) {
     stamp = s;
 }
 
-std::string TodayText() {
-    return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")).toStdString();
-}
-
 std::string FileDateText(const std::string& name) {
     const QFileInfo info(QString::fromStdString(ResolveProgramPath(name)));
     if (!info.exists())
@@ -161,18 +154,6 @@ std::string FileDateText(const std::string& name) {
         static_cast<long double>(written.date().toJulianDay() - QDate(1899, 12, 30).toJulianDay()) +
         static_cast<long double>(written.time().msecsSinceStartOfDay()) / 86400000.0L;
     return DateTextOfJulianDay(JulianDayOf(1, 0, 0, 1899, 12, 30) + days);
-}
-
-void Delay(int seconds, int milliseconds) {
-    const qint64 total = static_cast<qint64>(seconds) * 1000 + milliseconds;
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < total) {
-        const qint64 left = total - clock.elapsed();
-        if (QCoreApplication::instance() != nullptr)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, static_cast<int>(left));
-        QThread::msleep(static_cast<unsigned long>(std::min<qint64>(left, 5)));
-    }
 }
 
 } // namespace exo

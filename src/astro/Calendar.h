@@ -46,13 +46,7 @@ void BirthFieldsOf(ChartState& chart = GlobalChart());
 // Every "." of the stamp becomes "," (capacity 80).
 void DotToComma(ShortString<80>& stamp);
 
-// Today's date, "DD/MM/YYYY".
-std::string TodayText();
-
 // The last-write time of a file as a date text, or "Non Valida" when it has none.
 std::string FileDateText(const std::string& name);
-
-// Waits the given time while the program's events go on being handled.
-void Delay(int seconds, int milliseconds);
 
 } // namespace exo

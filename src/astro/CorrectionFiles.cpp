@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 #include "platform/ProgramPaths.h"
+#include "platform/SafeFiles.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -33,14 +34,14 @@ class MappedTable {
     MappedTable(const std::string& path, const struct stat& info) : path_(path), info_(info) {
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
-            throw InOutError(path, "abrir", std::strerror(errno));
+            throw InOutError(path, "abrir", ErrorNumberText(errno));
         size_ = static_cast<std::size_t>(info.st_size);
         if (size_ > 0) {
             void* data = ::mmap(nullptr, size_, PROT_READ, MAP_SHARED, fd, 0);
             const int mapError = errno;
             ::close(fd);
             if (data == MAP_FAILED)
-                throw InOutError(path, "leer", std::strerror(mapError));
+                throw InOutError(path, "leer", ErrorNumberText(mapError));
             data_ = static_cast<const unsigned char*>(data);
         } else {
             ::close(fd);
@@ -117,7 +118,7 @@ const MappedTable& CheckedTableOf(const std::string& name) {
         path = ResolveProgramPath(name);
         if (::stat(path.c_str(), &info) != 0) {
             Tables().erase(path);
-            throw InOutError(path, "abrir", std::strerror(errno));
+            throw InOutError(path, "abrir", ErrorNumberText(errno));
         }
     }
     if (!S_ISREG(info.st_mode))

@@ -1,6 +1,7 @@
 // Backup and restore of the personal archive from the command line: `exorvex backup --to
 // ROOT` and `exorvex restore --from ROOT`, through the same checked copies as the dialog.
 #include "archive/Backup.h"
+#include "platform/Clock.h"
 #include "shell/CommandSupport.h"
 
 #include <stdexcept>
@@ -31,7 +32,7 @@ Output Reported(const TransferResult& result, const std::string& root) {
 
 Output BackupCommand(const CommandLine& line) {
     const std::string root = RootOption(line, "to", "backup --to RAÍZ");
-    return Reported(BackupPersonalArchive(root, TodayDateText()), root);
+    return Reported(BackupPersonalArchive(root, TodayText()), root);
 }
 
 Output RestoreCommand(const CommandLine& line) {

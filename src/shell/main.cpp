@@ -1,7 +1,7 @@
 // ExOrvexEsp: the desktop program. It runs in its program folder, the current folder.
 #include "platform/ErrorBox.h"
-#include "shell/StartUp.h"
-#include "shell/UnOrvex.h"
+#include "shell/windows/StartUp.h"
+#include "shell/windows/UnOrvex.h"
 
 int main(int argc, char** argv) {
     exo::ExoApplication app(argc, argv);

@@ -2,7 +2,7 @@
 // folder holding the two installed settings files.
 #include "TestFolder.h"
 #include "analysis/OrbSettings.h"
-#include "analysis/UnOrbSpa.h"
+#include "analysis/windows/UnOrbSpa.h"
 #include "platform/ErrorBox.h"
 #include "platform/NumberText.h"
 #include "platform/ProgramPaths.h"

@@ -1,5 +1,6 @@
 #include "astro/Calendar.h"
 #include "TestFolder.h"
+#include "platform/Clock.h"
 #include "platform/Errors.h"
 
 #include <QCoreApplication>

@@ -3,8 +3,8 @@
 #include "TestFolder.h"
 #include "editor/windows/UnRemai1.h"
 #include "editor/windows/UnRemaiH.h"
-#include "graphics/windows/ProgramPrinter.h"
 #include "platform/ErrorBox.h"
+#include "platform/ProgramPrinter.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -6,6 +6,7 @@
 #include "TestFolder.h"
 #include "ToolRun.h"
 #include "archive/Backup.h"
+#include "platform/Clock.h"
 #include "platform/Errors.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +57,7 @@ TEST_F(BackupCommands, BackupCopiesEveryFileAndSaysOk) {
     EXPECT_EQ(run.out, "OK: 4 archivos copiados (" + backup + ")\n");
     EXPECT_EQ(folder.read("volume/ExorvexBck/DatiBase/BASE.ST2"), folder.read("BASE.ST2"));
     EXPECT_EQ(folder.read("volume/ExorvexBck/BASEtxt/00001.txt"), "ROSSI MARIO\r\n");
-    EXPECT_EQ(LastBackupDate(), TodayDateText());
+    EXPECT_EQ(LastBackupDate(), TodayText());
 
     const ToolRun json = Exorvex({"backup", "--to", volume, "--json"});
     EXPECT_EQ(json.out, "{\"ok\":true,\"folder\":\"" + backup + "\",\"files\":5}\n");

@@ -12,8 +12,8 @@
 #include "remedies/windows/UnAggRep.h"
 #include "remedies/windows/UnMainArc.h"
 #include "shell/Personalisation.h"
-#include "shell/ProgramWindows.h"
-#include "shell/UnOrvex.h"
+#include "shell/windows/ProgramWindows.h"
+#include "shell/windows/UnOrvex.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -14,8 +14,8 @@
 #include "archive/windows/UninputSpa.h"
 #include "archive/windows/UnitRich.h"
 #include "platform/ErrorBox.h"
-#include "shell/StartUp.h"
-#include "shell/UnOrvex.h"
+#include "shell/windows/StartUp.h"
+#include "shell/windows/UnOrvex.h"
 
 #include <QApplication>
 #include <QDir>

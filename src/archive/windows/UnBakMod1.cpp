@@ -2,6 +2,7 @@
 
 #include "archive/Backup.h"
 #include "archive/windows/SubjectSearch.h"
+#include "platform/Clock.h"
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
 #include "platform/ProgramPaths.h"
@@ -210,7 +211,7 @@ void TFoBakMod1::BBbackupClick() {
         return;
     }
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const TransferResult result = BackupPersonalArchive(root_.toStdString(), TodayDateText());
+    const TransferResult result = BackupPersonalArchive(root_.toStdString(), TodayText());
     QGuiApplication::restoreOverrideCursor();
     if (!result.ok()) {
         ShowArchiveMessage(this, QStringLiteral("La copia de seguridad no se ha completado:\n") +

@@ -1,12 +1,12 @@
 #include "editor/windows/ReportEditor.h"
 
 #include "editor/ReportText.h"
-#include "graphics/windows/ProgramPrinter.h"
 #include "platform/Cp1252.h"
 #include "platform/ErrorBox.h"
 #include "platform/Errors.h"
 #include "platform/FileDialogs.h"
 #include "platform/ProgramPaths.h"
+#include "platform/ProgramPrinter.h"
 #include "platform/TextFile.h"
 
 #include <QAction>

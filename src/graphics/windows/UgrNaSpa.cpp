@@ -8,7 +8,6 @@
 #include "graphics/MetafileSlots.h"
 #include "graphics/PainterTarget.h"
 #include "graphics/windows/ButtonPictures.h"
-#include "graphics/windows/ProgramPrinter.h"
 #include "graphics/windows/UnMetGra.h"
 #include "graphics/windows/UnPrint.h"
 #include "platform/Cp1252.h"
@@ -16,6 +15,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/PlacedWidgets.h"
 #include "platform/ProgramPaths.h"
+#include "platform/ProgramPrinter.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -4,9 +4,9 @@
 #include "graphics/ChartSheets.h"
 #include "graphics/DisplaySettings.h"
 #include "graphics/PainterTarget.h"
-#include "graphics/windows/ProgramPrinter.h"
 #include "platform/ErrorBox.h"
 #include "platform/PlacedWidgets.h"
+#include "platform/ProgramPrinter.h"
 
 #include <QCloseEvent>
 #include <QFrame>

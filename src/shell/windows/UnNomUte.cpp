@@ -1,4 +1,4 @@
-#include "shell/UnNomUte.h"
+#include "shell/windows/UnNomUte.h"
 
 #include "platform/Cp1252.h"
 #include "shell/Personalisation.h"

@@ -1,4 +1,4 @@
-#include "analysis/UnOrbSpa.h"
+#include "analysis/windows/UnOrbSpa.h"
 
 #include "platform/Cp1252.h"
 #include "platform/ErrorBox.h"

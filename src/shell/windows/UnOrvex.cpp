@@ -1,7 +1,7 @@
-#include "shell/UnOrvex.h"
+#include "shell/windows/UnOrvex.h"
 
 #include "analysis/OrbSettings.h"
-#include "analysis/UnOrbSpa.h"
+#include "analysis/windows/UnOrbSpa.h"
 #include "archive/SubjectArchive.h"
 #include "archive/windows/UnBakMod1.h"
 #include "editor/windows/UnRemaiH.h"
@@ -22,8 +22,8 @@
 #include "shell/ConsistencyCheck.h"
 #include "shell/CurrentChart.h"
 #include "shell/Personalisation.h"
-#include "shell/UnIstDef.h"
-#include "shell/UnNomUte.h"
+#include "shell/windows/UnIstDef.h"
+#include "shell/windows/UnNomUte.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 // tabs, the two chart settings changed most often (orb set and lunar-node kind) and the
 // user's personalisation. Each time it becomes active it rereads its settings and
 // recomputes the current subject's chart.
-#include "shell/ProgramWindows.h"
+#include "shell/windows/ProgramWindows.h"
 
 #include <QLineEdit>
 #include <QMainWindow>

@@ -1,7 +1,7 @@
-#include "shell/StartUp.h"
+#include "shell/windows/StartUp.h"
 
 #include "analysis/OrbSettings.h"
-#include "analysis/UnOrbSpa.h"
+#include "analysis/windows/UnOrbSpa.h"
 #include "archive/windows/UnCancel.h"
 #include "archive/windows/UnModifi.h"
 #include "archive/windows/UninputSpa.h"
@@ -11,7 +11,7 @@
 #include "editor/windows/UnRemai1.h"
 #include "editor/windows/UnRemaiH.h"
 #include "graphics/DrawingSurface.h"
-#include "graphics/windows/ProgramPrinter.h"
+#include "platform/ProgramPrinter.h"
 #include "graphics/windows/UgrNaSpa.h"
 #include "graphics/windows/UgrOrvex.h"
 #include "graphics/windows/UgrTxtSpa.h"
@@ -34,10 +34,10 @@
 #include "remedies/windows/UnSintom3.h"
 #include "remedies/windows/UnTerapi.h"
 #include "remedies/windows/UnUtilit.h"
-#include "shell/ProgramWindows.h"
-#include "shell/UnIstDef.h"
-#include "shell/UnNomUte.h"
-#include "shell/UnOrvex.h"
+#include "shell/windows/ProgramWindows.h"
+#include "shell/windows/UnIstDef.h"
+#include "shell/windows/UnNomUte.h"
+#include "shell/windows/UnOrvex.h"
 
 #include <QGuiApplication>
 #include <QPrinter>

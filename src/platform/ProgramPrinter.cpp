@@ -1,4 +1,4 @@
-#include "graphics/windows/ProgramPrinter.h"
+#include "platform/ProgramPrinter.h"
 
 #include <QPageLayout>
 #include <QPrinter>

@@ -1,4 +1,4 @@
-#include "shell/UnIstDef.h"
+#include "shell/windows/UnIstDef.h"
 
 #include "platform/DocumentOpener.h"
 
