@@ -9,6 +9,7 @@
 #include "platform/NumberText.h"
 #include "platform/ProgramPaths.h"
 #include "platform/TextFile.h"
+#include "platform/TextPieces.h"
 
 #include <algorithm>
 #include <cmath>
@@ -113,13 +114,6 @@ bool IsSign(int sign) {
 }
 bool IsHouse(int house) {
     return house >= 1 && house <= kHouses;
-}
-
-// Characters `from` (1-based) to from + count − 1 of s, as far as s reaches.
-std::string Copy(std::string_view s, std::size_t from, std::size_t count) {
-    if (from < 1 || from > s.size())
-        return {};
-    return std::string(s.substr(from - 1, count));
 }
 
 // Sign 1 … 12 of a longitude in [0, 360); the last fraction of a degree below 360 that
@@ -420,44 +414,45 @@ std::string ReadNatalData(ChartState& chart) {
     chart.BirthPlaceField = place;
     chart.JulianDay = storedJulianDay;
 
-    chart.BirthYear = IntegerOrZero(Copy(stamp, 1, 4));
-    chart.BirthMonth = IntegerOrZero(Copy(stamp, 5, 2));
-    chart.BirthDay = IntegerOrZero(Copy(stamp, 7, 2));
-    chart.BirthHour = IntegerOrZero(Copy(stamp, 9, 2));
+    chart.BirthYear = IntegerOrZero(Characters(stamp, 1, 4));
+    chart.BirthMonth = IntegerOrZero(Characters(stamp, 5, 2));
+    chart.BirthDay = IntegerOrZero(Characters(stamp, 7, 2));
+    chart.BirthHour = IntegerOrZero(Characters(stamp, 9, 2));
     chart.BirthHourWhole = static_cast<std::int32_t>(std::nearbyint(chart.BirthHour));
-    chart.BirthMinute = IntegerOrZero(Copy(stamp, 11, 2));
+    chart.BirthMinute = IntegerOrZero(Characters(stamp, 11, 2));
     chart.BirthMinuteWhole = static_cast<std::int32_t>(std::nearbyint(chart.BirthMinute));
 
-    const std::string correction = StripTrailingBlanks(Copy(stamp, 13, 6));
+    const std::string correction = StripTrailingBlanks(Characters(stamp, 13, 6));
     chart.CorrectionText = correction;
     long double timeCorrection = 0;
     chart.TimeCorrection = ReadCorrection(correction, timeCorrection) ? timeCorrection : 0;
     // The header names the zone as seen from Greenwich: the opposite sign of the correction.
     std::string gmt;
     if (!correction.empty() && correction[0] == '-')
-        gmt = "+" + Copy(correction, 2, 5);
+        gmt = "+" + Characters(correction, 2, 5);
     else if (!correction.empty() && correction[0] == '+')
-        gmt = "-" + Copy(correction, 2, 5);
+        gmt = "-" + Characters(correction, 2, 5);
 
-    chart.LatitudeDegrees = IntegerOrZero(Copy(place, 1, 2));
-    chart.LatitudeLetter = Copy(place, 3, 1);
-    chart.LatitudeMinutes = IntegerOrZero(Copy(place, 4, 2));
-    chart.LongitudeDegrees = IntegerOrZero(Copy(place, 7, 3));
-    chart.LongitudeLetter = Copy(place, 10, 1);
-    chart.LongitudeMinutes = IntegerOrZero(Copy(place, 11, 2));
-    chart.CoordinatesText = Copy(place, 1, 12);
-    const std::string locality = StripTrailingBlanks(Copy(place, 13, 27));
+    chart.LatitudeDegrees = IntegerOrZero(Characters(place, 1, 2));
+    chart.LatitudeLetter = Characters(place, 3, 1);
+    chart.LatitudeMinutes = IntegerOrZero(Characters(place, 4, 2));
+    chart.LongitudeDegrees = IntegerOrZero(Characters(place, 7, 3));
+    chart.LongitudeLetter = Characters(place, 10, 1);
+    chart.LongitudeMinutes = IntegerOrZero(Characters(place, 11, 2));
+    chart.CoordinatesText = Characters(place, 1, 12);
+    const std::string locality = StripTrailingBlanks(Characters(place, 13, 27));
 
     // Strictly after: 15 October 1582 itself is reckoned in the Julian calendar.
-    chart.GregorianCalendar = Copy(stamp, 1, 8) > "15821015";
+    chart.GregorianCalendar = Characters(stamp, 1, 8) > "15821015";
     chart.JulianDay =
         JulianDayOf(chart.GregorianCalendar ? 1 : 0, chart.BirthMinute, chart.BirthHour,
                     chart.BirthYear, chart.BirthMonth, chart.BirthDay) +
         chart.TimeCorrection / 24;
 
-    const std::string header = "Nascita a " + locality + " il " + Copy(stamp, 7, 2) + "/" +
-                               Copy(stamp, 5, 2) + "/" + Copy(stamp, 1, 4) + " " +
-                               Copy(stamp, 9, 2) + ":" + Copy(stamp, 11, 2) + "  GMT" + gmt;
+    const std::string header = "Nascita a " + locality + " il " + Characters(stamp, 7, 2) + "/" +
+                               Characters(stamp, 5, 2) + "/" + Characters(stamp, 1, 4) + " " +
+                               Characters(stamp, 9, 2) + ":" + Characters(stamp, 11, 2) + "  GMT" +
+                               gmt;
     return header.substr(0, 80);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/ProgramPaths.h"
 #include "platform/SafeFiles.h"
 #include "platform/TextFile.h"
+#include "platform/TextPieces.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -23,14 +24,6 @@ namespace {
 constexpr long double kLargestStartDay = 1e8L;
 // No clock in the world is a day away from universal time.
 constexpr double kLargestOffset = 24;
-
-std::string Trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
-}
 
 [[noreturn]] void DamagedZone(const std::string& file, const std::string& zoneName,
                               const std::string& detail) {
@@ -98,7 +91,7 @@ std::int64_t ZoneStartRecord(const std::string& zoneName) {
         if (line.size() < 12 || line.compare(0, 12, zoneName) != 0)
             continue;
         std::int32_t start = -1;
-        if (line.size() < 15 || !ParseInteger(Trimmed(line.substr(14, 6)), start) || start < 0)
+        if (line.size() < 15 || !ParseInteger(TrimBlanks(line.substr(14, 6)), start) || start < 0)
             DamagedZone(kZoneIndexName, zoneName,
                         "the index line gives no record number: \"" + Utf8FromCp1252(line) + "\"");
         return start;

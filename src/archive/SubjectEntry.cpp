@@ -9,6 +9,7 @@
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
 #include "platform/NumberText.h"
+#include "platform/TextPieces.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,26 +25,6 @@ constexpr std::size_t kCountryCapacity = 20;
 constexpr std::size_t kNoteCapacity = 70;
 constexpr std::size_t kLastNoteLength = 64;
 constexpr std::size_t kNumberLength = 5;
-
-// Characters from..from+length−1 of a text, 1-based, as far as the text reaches.
-std::string Characters(std::string_view text, std::size_t from, std::size_t length) {
-    if (from < 1 || from > text.size())
-        return {};
-    return std::string(text.substr(from - 1, length));
-}
-
-std::string TrimBlanks(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    const std::size_t last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
-}
-
-std::string WithoutTrailingBlanks(std::string_view text) {
-    const std::size_t last = text.find_last_not_of(' ');
-    return last == std::string_view::npos ? std::string() : std::string(text.substr(0, last + 1));
-}
 
 bool AllDigits(std::string_view text) {
     return !text.empty() &&

@@ -5,6 +5,7 @@
 #include "platform/Errors.h"
 #include "platform/NumberText.h"
 #include "platform/ProgramPaths.h"
+#include "platform/TextPieces.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -21,13 +22,6 @@ long double Trunc(long double x) {
 }
 long double Frac(long double x) {
     return x - std::trunc(x);
-}
-
-// Characters first … first+count−1 (1-based) of s, as far as s reaches.
-std::string Copy(const std::string& s, std::size_t first, std::size_t count) {
-    if (first < 1 || first > s.size())
-        return {};
-    return s.substr(first - 1, count);
 }
 
 std::string DateTextOf(long double jd, bool gregorianByFlag, bool gregorianFlag) {
@@ -112,9 +106,9 @@ bool WithinCalendar(long double jd) {
 SplitStamp SplitBirthStamp(const std::string& stamp, ChartState& chart) {
     const std::string s = stamp.substr(0, 79);
     SplitStamp result;
-    result.dateText = Copy(s, 7, 2) + "/" + Copy(s, 5, 2) + "/" + Copy(s, 1, 4) + " " +
-                      Copy(s, 9, 2) + ":" + Copy(s, 11, 2);
-    result.correctionText = Copy(s, 13, 5);
+    result.dateText = Characters(s, 7, 2) + "/" + Characters(s, 5, 2) + "/" + Characters(s, 1, 4) +
+                      " " + Characters(s, 9, 2) + ":" + Characters(s, 11, 2);
+    result.correctionText = Characters(s, 13, 5);
     long double correction = 0;
     if (!ParseReal(result.correctionText, correction))
         correction = LocaleReal(result.correctionText);
@@ -124,16 +118,17 @@ SplitStamp SplitBirthStamp(const std::string& stamp, ChartState& chart) {
 
 std::string StampFromDateText(const std::string& dateText) {
     const std::string s = dateText.substr(0, 79);
-    return Copy(s, 7, 4) + Copy(s, 4, 2) + Copy(s, 1, 2) + Copy(s, 12, 2) + Copy(s, 15, 2);
+    return Characters(s, 7, 4) + Characters(s, 4, 2) + Characters(s, 1, 2) + Characters(s, 12, 2) +
+           Characters(s, 15, 2);
 }
 
 void BirthFieldsOf(ChartState& chart) {
     const std::string s = chart.BirthDateText.str();
-    chart.BirthDay = RealOrZero(Copy(s, 1, 2));
-    chart.BirthMonth = RealOrZero(Copy(s, 4, 2));
-    chart.BirthYear = RealOrZero(Copy(s, 7, 4));
-    chart.BirthHour = RealOrZero(Copy(s, 12, 2));
-    chart.BirthMinute = RealOrZero(Copy(s, 15, 2));
+    chart.BirthDay = RealOrZero(Characters(s, 1, 2));
+    chart.BirthMonth = RealOrZero(Characters(s, 4, 2));
+    chart.BirthYear = RealOrZero(Characters(s, 7, 4));
+    chart.BirthHour = RealOrZero(Characters(s, 12, 2));
+    chart.BirthMinute = RealOrZero(Characters(s, 15, 2));
 }
 
 void DotToComma(ShortString<80>& stamp) {

@@ -8,6 +8,7 @@
 #include "platform/Cp1252.h"
 #include "platform/NumberText.h"
 #include "platform/TextFile.h"
+#include "platform/TextPieces.h"
 
 #include <cmath>
 
@@ -35,10 +36,6 @@ constexpr std::array<int, 7> kChaldeanOrder = {1, 4, 3, 2, 7, 6, 5};
 constexpr int kChaldeanRepeats = 5;
 constexpr std::array<int, 7> kWeekdayOffset = {0, 3, 6, 2, 5, 1, 4};
 constexpr std::array<int, 12> kSignRuler = {5, 4, 3, 2, 1, 3, 4, 5, 6, 7, 7, 6};
-
-std::string Characters(const std::string& s, std::size_t first, std::size_t count) {
-    return first <= s.size() ? s.substr(first - 1, count) : std::string();
-}
 
 long double HoursOfLongitude(std::int32_t degrees, std::int32_t minutes) {
     return (degrees + minutes / 60.0L) * 4 / 60;

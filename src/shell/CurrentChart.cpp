@@ -12,6 +12,7 @@
 #include "platform/ProgramPaths.h"
 #include "platform/RecordFile.h"
 #include "platform/TextFile.h"
+#include "platform/TextPieces.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -19,13 +20,6 @@
 namespace exo {
 
 namespace {
-
-// Characters `from` (1-based) to from + count − 1 of s, as far as s reaches.
-std::string Copy(std::string_view s, std::size_t from, std::size_t count) {
-    if (from < 1 || from > s.size())
-        return {};
-    return std::string(s.substr(from - 1, count));
-}
 
 // Round to the nearest integer, halves to even, as the clock fields are rounded.
 std::int32_t RoundedWhole(long double x) {
@@ -65,8 +59,8 @@ void TakeDateAndPlace(SubjectRecord& record, ChartState& chart) {
 
     const std::string_view place = record.Place.view();
     chart.BirthPlaceField = place;
-    chart.CoordinatesText = Copy(place, 1, 12);
-    chart.LocalityText = CleanLocality(Copy(place, 13, 28));
+    chart.CoordinatesText = Characters(place, 1, 12);
+    chart.LocalityText = CleanLocality(Characters(place, 13, 28));
     chart.NationalityText = record.Country.view();
     chart.GregorianCalendar = record.Calendar == "GR";
 }
@@ -91,12 +85,12 @@ std::string FirstLineOfNotes() {
 // letter, minutes; a number that does not convert counts as 0.
 void TakeCoordinates(ChartState& chart) {
     const std::string field = chart.CoordinatesText.str();
-    chart.LatitudeDegrees = IntegerOrZero(Copy(field, 1, 2));
-    chart.LatitudeLetter = Copy(field, 3, 1);
-    chart.LatitudeMinutes = IntegerOrZero(Copy(field, 4, 2));
-    chart.LongitudeDegrees = IntegerOrZero(Copy(field, 7, 3));
-    chart.LongitudeLetter = Copy(field, 10, 1);
-    chart.LongitudeMinutes = IntegerOrZero(Copy(field, 11, 2));
+    chart.LatitudeDegrees = IntegerOrZero(Characters(field, 1, 2));
+    chart.LatitudeLetter = Characters(field, 3, 1);
+    chart.LatitudeMinutes = IntegerOrZero(Characters(field, 4, 2));
+    chart.LongitudeDegrees = IntegerOrZero(Characters(field, 7, 3));
+    chart.LongitudeLetter = Characters(field, 10, 1);
+    chart.LongitudeMinutes = IntegerOrZero(Characters(field, 11, 2));
 }
 
 void ComputeHousesOfBirth(ChartState& chart) {
@@ -144,7 +138,7 @@ SubjectPanel Compute(ChartState& chart, bool quiet) {
 
     SubjectPanel panel;
     if (!quiet) {
-        chart.SubjectName = Copy(chart.SubjectName.view(), 1, 38);
+        chart.SubjectName = Characters(chart.SubjectName.view(), 1, 38);
         panel.MemoDati = MemoDatiLines(chart);
     }
     chart.SubjectNotes = FirstLineOfNotes();

@@ -5,6 +5,7 @@
 #include "platform/Cp1252.h"
 #include "platform/NumberText.h"
 #include "platform/ProgramPaths.h"
+#include "platform/TextPieces.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -42,11 +43,6 @@ QString Latin(std::string_view bytes) {
 
 std::string Bytes(const QLineEdit* edit) {
     return Cp1252FromQString(edit->text());
-}
-
-std::string WithoutTrailingBlanks(std::string_view text) {
-    const std::size_t last = text.find_last_not_of(' ');
-    return last == std::string_view::npos ? std::string() : std::string(text.substr(0, last + 1));
 }
 
 // Characters from … from + width − 1 (1-based) are all digits and their number lies within

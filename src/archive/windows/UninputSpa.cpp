@@ -7,6 +7,7 @@
 #include "platform/ErrorBox.h"
 #include "platform/Errors.h"
 #include "platform/NumberText.h"
+#include "platform/TextPieces.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -56,14 +57,6 @@ QString Latin(std::string_view bytes) {
 
 std::string Bytes(const QString& text) {
     return Cp1252FromQString(text);
-}
-
-std::string Trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
 }
 
 // The same colours in every state, so a disabled (locked) edit keeps its teal and white.
@@ -132,7 +125,7 @@ std::optional<long double> CheckedLongitude(const std::string& text) {
 // a sign counts as positive; up to four characters follow the sign, points become commas.
 // Empty when no number follows the sign.
 std::string GmtTextOf(const std::string& typed) {
-    const std::string correction = Trimmed(typed);
+    const std::string correction = TrimBlanks(typed);
     std::string sign = "-";
     std::string digits = correction;
     if (!correction.empty() && (correction[0] == '+' || correction[0] == '-')) {
@@ -155,7 +148,7 @@ std::string GmtTextOf(const std::string& typed) {
 
 // A correction text read with a point or a comma.
 bool ParseCorrection(const std::string& text, long double& value) {
-    std::string pointed = Trimmed(text);
+    std::string pointed = TrimBlanks(text);
     std::replace(pointed.begin(), pointed.end(), ',', '.');
     return ParseReal(pointed, value);
 }
@@ -896,7 +889,7 @@ void TFoInputSpa::EditCoordDblClick() {
     std::string text = Bytes(EditCoord->text());
     text.resize(std::max<std::size_t>(text.size(), 12), ' ');
     const auto set = [](QLineEdit* edit, const std::string& part) {
-        edit->setText(Latin(Trimmed(part)));
+        edit->setText(Latin(TrimBlanks(part)));
         SetEditColours(edit, kAqua, kBlack);
     };
     set(EditGrdLat, text.substr(0, 2));
@@ -929,7 +922,7 @@ void TFoInputSpa::EnterLongitudeRow(LongitudeEntry entry) {
 bool TFoInputSpa::ValidateManualPanel() {
     manualCoordinates_.clear();
     const auto number = [](QLineEdit* edit, int low, int high, int& value) {
-        if (IntegerIn(Trimmed(Bytes(edit->text())), low, high, value)) {
+        if (IntegerIn(TrimBlanks(Bytes(edit->text())), low, high, value)) {
             SetEditColours(edit, kAqua, kBlack);
             return true;
         }
@@ -1045,7 +1038,7 @@ void TFoInputSpa::BitBtn2Click() {
 
 void TFoInputSpa::BBprosegui1Click() {
     ShowLock(true);
-    const std::string name = Trimmed(Bytes(EditSogg->text())).substr(0, 38);
+    const std::string name = TrimBlanks(Bytes(EditSogg->text())).substr(0, 38);
     if (name.empty()) {
         ShowBox(BoxKind::Warning, QStringLiteral("Falta el nombre de la persona"));
         return;
@@ -1069,7 +1062,7 @@ void TFoInputSpa::BBprosegui1Click() {
     if (!converted)
         return;
     const std::string locality = StripTrailingBlanks(Bytes(EditLocEstesa->text()));
-    if (Trimmed(locality).empty()) {
+    if (TrimBlanks(locality).empty()) {
         ShowBox(BoxKind::Warning, QStringLiteral("Falta el nombre de la localidad"));
         return;
     }

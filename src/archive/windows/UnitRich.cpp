@@ -1,6 +1,7 @@
 #include "archive/windows/UnitRich.h"
 
 #include "platform/Cp1252.h"
+#include "platform/TextPieces.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -24,12 +25,6 @@ NameWindowRules RetrieveRules() {
     rules.firstCentreBelow = 9;
     rules.firstCentreSmall = 0;
     return rules;
-}
-
-std::string WithoutTrailingBlanks(std::string text) {
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
-    return text;
 }
 
 QString Latin(std::string_view bytes) {
