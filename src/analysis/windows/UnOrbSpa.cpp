@@ -53,10 +53,6 @@ int RowTop(int row) {
     return kFirstRowTop + row * kRowPitch;
 }
 
-QString Latin(std::string_view bytes) {
-    return QStringFromCp1252(bytes);
-}
-
 void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
     QPalette palette = widget->palette();
     palette.setColor(role, colour);
@@ -163,8 +159,9 @@ TFoOrbSpa::TFoOrbSpa(QWidget* parent, OrbSettings& settings, ChartState& chart)
 }
 
 void TFoOrbSpa::BuildRows() {
-    const std::array<QString, 3> headers = {Latin(OrbSetItem('A')), Latin(OrbSetItem('B')),
-                                            Latin(OrbSetItem('C'))};
+    const std::array<QString, 3> headers = {QStringFromCp1252(OrbSetItem('A')),
+                                            QStringFromCp1252(OrbSetItem('B')),
+                                            QStringFromCp1252(OrbSetItem('C'))};
     for (int column = 0; column < 3; ++column) {
         auto* header = MakeLabel(this, QStringLiteral("Label%1").arg(36 + column), headers[column],
                                  QRect(kColumnLeft[column], 2, kColumnWidth, kFirstRowTop - 6));
@@ -177,8 +174,9 @@ void TFoOrbSpa::BuildRows() {
         const int top = RowTop(row);
         images_[row] = MakeLabel(this, QStringLiteral("Image%1").arg(row + 1), QString(),
                                  QRect(6, top, 18, 18));
-        names_[row] = MakeLabel(this, QStringLiteral("Label%1").arg(row + 1),
-                                Latin(AspectLabel(kind)), QRect(28, top, 100, kEditHeight));
+        names_[row] =
+            MakeLabel(this, QStringLiteral("Label%1").arg(row + 1),
+                      QStringFromCp1252(AspectLabel(kind)), QRect(28, top, 100, kEditHeight));
         if (IsPrincipal(kind)) {
             QFont bold = names_[row]->font();
             bold.setBold(true);
@@ -194,7 +192,7 @@ void TFoOrbSpa::BuildRows() {
                                    QRect(kColumnLeft[0] + 4, top, kColumnWidth - 8, kEditHeight));
         edit->setReadOnly(true);
         edit->setFocusPolicy(Qt::ClickFocus);
-        edit->setText(Latin(setA[row]));
+        edit->setText(QStringFromCp1252(setA[row]));
         SetColour(edit, QPalette::Base, kTeal);
         SetColour(edit, QPalette::Text, Qt::white);
         QFont bold = edit->font();
@@ -232,7 +230,7 @@ void TFoOrbSpa::BuildSidePanel() {
     const auto adoptButton = [this](const char* name, int top, char letter) {
         QPushButton* button = MakeButton(this, QString::fromLatin1(name), QStringLiteral("Adoptar"),
                                          QRect(kSideLeft, top, 118, 30));
-        button->setToolTip(Latin(OrbSetItem(letter)));
+        button->setToolTip(QStringFromCp1252(OrbSetItem(letter)));
         return button;
     };
     BitBtn3 = adoptButton("BitBtn3", 64, 'A');
@@ -313,7 +311,7 @@ void TFoOrbSpa::FormActivate() {
     ArmIdleHandler();
     OrbEntriesValid = true;
     OrbExtrasUnchanged = true;
-    Edit1->setText(Latin(settings_.OrbSetLetter));
+    Edit1->setText(QStringFromCp1252(settings_.OrbSetLetter));
 }
 
 void TFoOrbSpa::MyIdleHandler() {
@@ -327,7 +325,7 @@ void TFoOrbSpa::MyIdleHandler() {
             if (!ValidateOrbEdit(edit, kMaximumExtraOrb))
                 OrbEntriesValid = false;
     }
-    Edit1->setText(Latin(settings_.OrbSetLetter));
+    Edit1->setText(QStringFromCp1252(settings_.OrbSetLetter));
     BitBtnRitorna->setEnabled(OrbEntriesValid);
 }
 
@@ -408,7 +406,7 @@ void TFoOrbSpa::AdoptClicked(char letter) {
 
 void TFoOrbSpa::ShowOrbSetTexts(const OrbSetTexts& texts) {
     const auto show = [](QLineEdit* edit, const std::string& text) {
-        edit->setText(Latin(text));
+        edit->setText(QStringFromCp1252(text));
         SetColour(edit, QPalette::Base, kAqua);
     };
     for (int row = 0; row < kAspectKinds; ++row) {
@@ -421,7 +419,7 @@ void TFoOrbSpa::ShowOrbSetTexts(const OrbSetTexts& texts) {
 
 void TFoOrbSpa::ShowSelectedSet() {
     LabelOrbite->setText(QStringLiteral("Órbita Actualmente Seleccionada = "));
-    const QString letter = Latin(settings_.OrbSetLetter);
+    const QString letter = QStringFromCp1252(settings_.OrbSetLetter);
     Edit1->setText(letter);
     BevelA->setVisible(letter == QLatin1String("A"));
     BevelB->setVisible(letter == QLatin1String("B"));

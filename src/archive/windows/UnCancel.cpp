@@ -29,10 +29,6 @@ NameWindowRules DeleteRules() {
     return rules;
 }
 
-QString Latin(std::string_view bytes) {
-    return QStringFromCp1252(bytes);
-}
-
 } // namespace
 
 TFoCancel::TFoCancel(QWidget* parent) : SubjectSearchForm(parent, DeleteRules(), true) {
@@ -106,20 +102,21 @@ bool TFoCancel::ShowSubjectForDeletion(bool byDoubleClick) {
     const SubjectEntry entry = EntryOfRecord(read.Record, notes, key);
 
     const QStringList lines = {
-        Latin(key.substr(0, kKeyNameLength)),
-        Latin("Nascita " + entry.BirthDateText + "  Correz. " + entry.CorrectionText),
-        Latin("Località: "_cp + entry.Locality),
-        Latin("Nazionalità: "_cp + entry.Country),
-        Latin("Coordinate: " + entry.CoordinatesText),
+        QStringFromCp1252(key.substr(0, kKeyNameLength)),
+        QStringFromCp1252("Nascita " + entry.BirthDateText + "  Correz. " + entry.CorrectionText),
+        QStringFromCp1252("Località: "_cp + entry.Locality),
+        QStringFromCp1252("Nazionalità: "_cp + entry.Country),
+        QStringFromCp1252("Coordinate: " + entry.CoordinatesText),
         entry.Gregorian ? QStringLiteral("Calendario: GREGORIANO")
                         : QStringLiteral("Calendario: GIULIANO"),
-        Latin(read.Record.ReservedB.view()),
+        QStringFromCp1252(read.Record.ReservedB.view()),
     };
     MemoSogg->setPlainText(lines.join(QLatin1Char('\n')));
-    MemoAnnotaz->setPlainText(archive()->hasNotes() ? Latin(ShownNotesLine(notes)) : QString());
+    MemoAnnotaz->setPlainText(archive()->hasNotes() ? QStringFromCp1252(ShownNotesLine(notes))
+                                                    : QString());
     textNumber_ = TextNumberOf(notes);
     if (byDoubleClick) {
-        Label10->setText(Latin(textNumber_));
+        Label10->setText(QStringFromCp1252(textNumber_));
         Label10->show();
     }
     SubjectShown = true;

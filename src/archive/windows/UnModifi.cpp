@@ -37,10 +37,6 @@ NameWindowRules ModifyRules() {
 constexpr std::array<int, 4> kNoteLengths = {70, 70, 70, 65};
 constexpr std::size_t kLastNoteLength = 64;
 
-QString Latin(std::string_view bytes) {
-    return QStringFromCp1252(bytes);
-}
-
 std::string Bytes(const QLineEdit* edit) {
     return Cp1252FromQString(edit->text());
 }
@@ -235,13 +231,13 @@ void TFoModifi::ShowSubjectForEditing() {
     const std::string& key = chosenKey();
     const SubjectEntry entry = EntryOfRecord(read.Record, notes, key);
 
-    EditNomeSogg->setText(Latin(NameOfKey(key)));
-    EditDataNasc->setText(Latin(entry.BirthDateText.substr(0, 10)));
-    EditOraNasc->setText(Latin(entry.BirthDateText.substr(11, 5)));
-    EditGmt->setText(Latin(entry.CorrectionText));
-    EditLocalita->setText(Latin(entry.Locality));
-    EditStato->setText(Latin(entry.Country));
-    EditCoordi->setText(Latin(entry.CoordinatesText));
+    EditNomeSogg->setText(QStringFromCp1252(NameOfKey(key)));
+    EditDataNasc->setText(QStringFromCp1252(entry.BirthDateText.substr(0, 10)));
+    EditOraNasc->setText(QStringFromCp1252(entry.BirthDateText.substr(11, 5)));
+    EditGmt->setText(QStringFromCp1252(entry.CorrectionText));
+    EditLocalita->setText(QStringFromCp1252(entry.Locality));
+    EditStato->setText(QStringFromCp1252(entry.Country));
+    EditCoordi->setText(QStringFromCp1252(entry.CoordinatesText));
     EditCalend->setText(entry.Gregorian ? QStringLiteral("GREGORIANO")
                                         : QStringLiteral("GIULIANO"));
     // A subject without notes shows none: the lines of the subject before must not be
@@ -251,10 +247,10 @@ void TFoModifi::ShowSubjectForEditing() {
     EditNfile->clear();
     if (read.NotesNumber != 0 && notes) {
         for (std::size_t i = 0; i < 3; ++i)
-            EditMemo[i]->setText(Latin(notes->Lines[i].view()));
-        EditMemo[3]->setText(
-            Latin(WithoutTrailingBlanks(notes->Lines[3].view().substr(0, kLastNoteLength))));
-        EditNfile->setText(Latin(TextNumberOf(notes)));
+            EditMemo[i]->setText(QStringFromCp1252(notes->Lines[i].view()));
+        EditMemo[3]->setText(QStringFromCp1252(
+            WithoutTrailingBlanks(notes->Lines[3].view().substr(0, kLastNoteLength))));
+        EditNfile->setText(QStringFromCp1252(TextNumberOf(notes)));
     }
     subjectNumber_ = *number;
     notesNumber_ = read.NotesNumber;
@@ -383,7 +379,7 @@ void TFoModifi::BBtestoClick() {
             return;
         }
         const std::string fresh = NextTextNumber(archiveName);
-        EditNfile->setText(Latin(fresh));
+        EditNfile->setText(QStringFromCp1252(fresh));
         textFile = CreateSubjectText(archiveName, fresh, entry->Name);
     });
     if (!ready)

@@ -51,10 +51,6 @@ constexpr int kCorrectionWidth = 10;
 // Locality names hold at most 31 characters; so does the typed text.
 constexpr std::size_t kLocalityNameCapacity = 31;
 
-QString Latin(std::string_view bytes) {
-    return QStringFromCp1252(bytes);
-}
-
 std::string Bytes(const QString& text) {
     return Cp1252FromQString(text);
 }
@@ -611,7 +607,7 @@ void TFoInputSpa::DrawLocalityList() {
     if (!file_)
         return;
     for (const std::string& line : LocalityWindow(*file_, centre_)) {
-        auto* item = new QListWidgetItem(Latin(line), ListBox1);
+        auto* item = new QListWidgetItem(QStringFromCp1252(line), ListBox1);
         item->setSizeHint(QSize(0, kListRowHeight));
     }
     const QSignalBlocker blocker(ScrollBar1);
@@ -684,7 +680,7 @@ void TFoInputSpa::ChooseLine(int line) {
         const LocalityRecord locality = file_->read(*record);
         EditFuso->clear();
         EditCalend->clear();
-        EditLocal->setText(Latin(StripTrailingBlanks(locality.Name.view())));
+        EditLocal->setText(QStringFromCp1252(StripTrailingBlanks(locality.Name.view())));
         SetEditColours(EditLocal, kAqua, kBlack);
         chosen_ = record;
         ListBox1->setCurrentRow(line);
@@ -714,7 +710,7 @@ bool TFoInputSpa::EditLocalKey(int key, const QString& text) {
     } else {
         return false; // moves of the caret
     }
-    EditLocal->setText(Latin(typed_));
+    EditLocal->setText(QStringFromCp1252(typed_));
     SetEditColours(EditLocal, kRed, kBlack);
     chosen_.reset();
     markStale();
@@ -785,23 +781,23 @@ void TFoInputSpa::ComputeResults() {
 
     {
         const QSignalBlocker blocker(EditCalend);
-        EditCalend->setText(Latin(results.calendar));
+        EditCalend->setText(QStringFromCp1252(results.calendar));
     }
     ComboBox2->clear();
     for (const std::string& line : results.periodList)
-        ComboBox2->addItem(Latin(line));
+        ComboBox2->addItem(QStringFromCp1252(line));
     CheckBoxLocale->setChecked(results.localMeanTime);
-    EditFuso->setText(Latin(results.correctionText));
+    EditFuso->setText(QStringFromCp1252(results.correctionText));
     LabNote->setVisible(results.showNote);
     ShowLock(true);
-    EditDataEstesa->setText(Latin(results.dateText));
-    EditJD->setText(Latin(results.julianDayText));
-    EditLocEstesa->setText(Latin(results.locality));
-    EditStato->setText(Latin(results.country));
-    EditCoord->setText(Latin(results.coordinatesText));
+    EditDataEstesa->setText(QStringFromCp1252(results.dateText));
+    EditJD->setText(QStringFromCp1252(results.julianDayText));
+    EditLocEstesa->setText(QStringFromCp1252(results.locality));
+    EditStato->setText(QStringFromCp1252(results.country));
+    EditCoord->setText(QStringFromCp1252(results.coordinatesText));
     {
         const QSignalBlocker blocker(EditSogg);
-        EditSogg->setText(Latin(StripTrailingBlanks(Bytes(EditSogg->text()))));
+        EditSogg->setText(QStringFromCp1252(StripTrailingBlanks(Bytes(EditSogg->text()))));
     }
     BBprosegui->setEnabled(!EditSogg->text().isEmpty());
     results_ = results;
@@ -861,7 +857,7 @@ void TFoInputSpa::CheckBoxLocaleClick() {
         return;
     const long double hours = *longitude * kHoursPerDegree;
     const std::string text = (hours >= 0 ? "-" : "+") + GeneralText(std::fabs(hours));
-    EditFuso->setText(Latin(text.substr(0, kCorrectionWidth)));
+    EditFuso->setText(QStringFromCp1252(text.substr(0, kCorrectionWidth)));
 }
 
 // The correction as the edit holds it; the computed one while the edit holds no number.
@@ -880,7 +876,7 @@ void TFoInputSpa::EditCalendChange() {
     }
     const long double day =
         UniversalJulianDay(calendar == QLatin1String("GREG"), date_, EnteredCorrection());
-    EditJD->setText(Latin(JulianDayEditText(day)));
+    EditJD->setText(QStringFromCp1252(JulianDayEditText(day)));
 }
 
 // ---- Manual coordinates ----------------------------------------------------------------
@@ -889,7 +885,7 @@ void TFoInputSpa::EditCoordDblClick() {
     std::string text = Bytes(EditCoord->text());
     text.resize(std::max<std::size_t>(text.size(), 12), ' ');
     const auto set = [](QLineEdit* edit, const std::string& part) {
-        edit->setText(Latin(TrimBlanks(part)));
+        edit->setText(QStringFromCp1252(TrimBlanks(part)));
         SetEditColours(edit, kAqua, kBlack);
     };
     set(EditGrdLat, text.substr(0, 2));
@@ -1024,7 +1020,7 @@ void TFoInputSpa::BitBtn1Click() {
         ShowBox(BoxKind::Error, QStringLiteral("Coordenadas Incorrectas"));
         return;
     }
-    EditCoord->setText(Latin(manualCoordinates_));
+    EditCoord->setText(QStringFromCp1252(manualCoordinates_));
     PanelMan->hide();
 }
 

@@ -26,10 +26,6 @@ SubjectTextEditor& TextEditor() {
     return editor;
 }
 
-QString Latin(std::string_view bytes) {
-    return QStringFromCp1252(bytes);
-}
-
 // A zone text that is a bare sign stands for zero hours.
 std::string ZoneText(const std::string& gmt) {
     return gmt == "+" || gmt == "-" ? gmt + "0" : gmt;
@@ -173,13 +169,13 @@ void TFormRegSpa::FormActivate() {
     FillArchiveList();
 
     const std::string zone = ZoneText(subject_.GmtText);
-    EditNomeSogg->setText(Latin(subject_.Name));
-    EditDataNasc->setText(Latin(subject_.BirthDateText));
-    EditLocalita->setText(Latin(subject_.Locality));
-    EditCoord->setText(Latin(subject_.CoordinatesText));
-    EditStato->setText(Latin(subject_.Country));
-    EditGmt->setText(Latin(zone));
-    EditJd->setText(Latin(GeneralText(LocalJulianDay(subject_)).substr(0, 12)));
+    EditNomeSogg->setText(QStringFromCp1252(subject_.Name));
+    EditDataNasc->setText(QStringFromCp1252(subject_.BirthDateText));
+    EditLocalita->setText(QStringFromCp1252(subject_.Locality));
+    EditCoord->setText(QStringFromCp1252(subject_.CoordinatesText));
+    EditStato->setText(QStringFromCp1252(subject_.Country));
+    EditGmt->setText(QStringFromCp1252(zone));
+    EditJd->setText(QStringFromCp1252(GeneralText(LocalJulianDay(subject_)).substr(0, 12)));
     EditCalend->setText(subject_.Gregorian ? QStringLiteral("GREGORIANO")
                                            : QStringLiteral("GIULIANO"));
     // The zone text is the correction with its sign turned round.
@@ -202,13 +198,13 @@ void TFormRegSpa::FillArchiveList() {
         archive_ = "BASE";
     else if (std::find(archives.begin(), archives.end(), archive_) == archives.end())
         archive_.clear();
-    EditArchi->setText(Latin(archive_));
+    EditArchi->setText(QStringFromCp1252(archive_));
 }
 
 void TFormRegSpa::ListBox1Click() {
     if (QListWidgetItem* item = ListBox1->currentItem()) {
         archive_ = Cp1252FromQString(item->text()).substr(0, 4);
-        EditArchi->setText(Latin(archive_));
+        EditArchi->setText(QStringFromCp1252(archive_));
     }
 }
 
@@ -242,7 +238,7 @@ void TFormRegSpa::BitBtnRegistraClick() {
 void TFormRegSpa::BBregTextClick() {
     const bool ready = RunChecked([this] {
         const std::string number = NextTextNumber(archive_);
-        EditNfile->setText(Latin(number));
+        EditNfile->setText(QStringFromCp1252(number));
         CreateSubjectText(archive_, number, subject_.Name);
         WriteTextPointer(archive_, number);
     });

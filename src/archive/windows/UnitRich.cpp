@@ -27,10 +27,6 @@ NameWindowRules RetrieveRules() {
     return rules;
 }
 
-QString Latin(std::string_view bytes) {
-    return QStringFromCp1252(bytes);
-}
-
 } // namespace
 
 std::vector<std::string> NameParts(std::string_view name) {
@@ -183,14 +179,14 @@ void TFormRich::ShowRetrievedSubject() {
     }
     const std::string name = key.substr(0, kKeyNameLength);
     nameParts_ = NameParts(name);
-    EditNome->setText(Latin(WithoutTrailingBlanks(name.substr(0, name.find('(')))));
-    EditData->setText(Latin(entry.BirthDateText));
-    EditCorr->setText(Latin(entry.CorrectionText));
-    EditCoord->setText(Latin(entry.CoordinatesText));
-    EditLocal->setText(Latin(DisplayedLocality(entry.Locality)));
-    EditNaz->setText(Latin(entry.Country));
+    EditNome->setText(QStringFromCp1252(WithoutTrailingBlanks(name.substr(0, name.find('(')))));
+    EditData->setText(QStringFromCp1252(entry.BirthDateText));
+    EditCorr->setText(QStringFromCp1252(entry.CorrectionText));
+    EditCoord->setText(QStringFromCp1252(entry.CoordinatesText));
+    EditLocal->setText(QStringFromCp1252(DisplayedLocality(entry.Locality)));
+    EditNaz->setText(QStringFromCp1252(entry.Country));
     EditCal->setText(entry.Gregorian ? QStringLiteral("GREG") : QStringLiteral("GIUL"));
-    MemoAnnotaz->setPlainText(Latin(shown.NotesLine));
+    MemoAnnotaz->setPlainText(QStringFromCp1252(shown.NotesLine));
     shown_ = std::move(shown);
     BitBtnInverti->setEnabled(true);
     BitBtnOK->setEnabled(true);
@@ -202,7 +198,7 @@ void TFormRich::BitBtnInvertiClick() {
     if (!shown_ || nameParts_.size() < 2)
         return;
     ++NamePartCycle;
-    const QString name = Latin(RotatedName(nameParts_, NamePartCycle));
+    const QString name = QStringFromCp1252(RotatedName(nameParts_, NamePartCycle));
     EditNome->setText(name);
     EditSoggetto->setText(name);
 }
