@@ -31,4 +31,19 @@ QPushButton* AddButton(QWidget* parent, const char* name, const QString& text,
     return button;
 }
 
+void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour); // every colour group
+    widget->setPalette(palette);
+}
+
+void SetEditColours(QLineEdit* edit, const QColor& base, const QColor& text) {
+    SetColour(edit, QPalette::Base, base);
+    SetColour(edit, QPalette::Text, text);
+}
+
+void SetTextColour(QWidget* label, const QColor& colour) {
+    SetColour(label, QPalette::WindowText, colour);
+}
+
 } // namespace exo

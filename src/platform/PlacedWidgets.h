@@ -1,6 +1,8 @@
 #pragma once
 // Controls placed at fixed positions and named as the windows name them, as every form of
 // the program lays out its controls.
+#include <QColor>
+#include <QPalette>
 #include <QRect>
 #include <QString>
 
@@ -16,5 +18,13 @@ QLineEdit* AddEdit(QWidget* parent, const char* name, const QRect& geometry, boo
 // Enter in an edit presses no button: the edits give Enter their own meaning.
 QPushButton* AddButton(QWidget* parent, const char* name, const QString& text,
                        const QRect& geometry);
+
+// The colours the forms give their controls: one role of a widget's palette in every state,
+// so that a disabled (locked) edit keeps its colours.
+void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour);
+// An edit's background and text.
+void SetEditColours(QLineEdit* edit, const QColor& base, const QColor& text);
+// A label's text.
+void SetTextColour(QWidget* label, const QColor& colour);
 
 } // namespace exo

@@ -1,5 +1,8 @@
 #include "analysis/windows/UnOrbSpa.h"
 
+#include "platform/MessageBoxes.h"
+#include "platform/PlacedWidgets.h"
+
 #include "platform/Cp1252.h"
 #include "platform/ErrorBox.h"
 #include "platform/Errors.h"
@@ -9,7 +12,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTimer>
@@ -51,12 +53,6 @@ bool IsPrincipal(int kind) {
 
 int RowTop(int row) {
     return kFirstRowTop + row * kRowPitch;
-}
-
-void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(role, colour);
-    widget->setPalette(palette);
 }
 
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, QRect geometry) {
@@ -123,11 +119,7 @@ bool ValidateOrbEdit(QLineEdit* edit, long double maximum) {
 }
 
 void ShowBadOrbsMessage(QWidget* parent) {
-    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
-                    QStringLiteral("Mala Configuración de las Órbitas"), QMessageBox::NoButton,
-                    parent);
-    box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    box.exec();
+    ShowMessage(parent, QStringLiteral("Mala Configuración de las Órbitas"));
 }
 
 bool IsSetLetter(char letter) {

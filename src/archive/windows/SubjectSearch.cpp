@@ -9,7 +9,6 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
@@ -35,22 +34,6 @@ constexpr ArchiveLabel kArchiveLabels[] = {{"BASE", "BASE (personale)"},
                                            {"BANK", "BANK (banca dati)"}};
 
 } // namespace
-
-void ShowArchiveMessage(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text,
-                    QMessageBox::NoButton, parent);
-    box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    box.exec();
-}
-
-bool AskArchiveQuestion(QWidget* parent, const QString& caption, const QString& text) {
-    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, parent);
-    QPushButton* yes = box.addButton(QStringLiteral("Sí"), QMessageBox::YesRole);
-    box.addButton(QStringLiteral("No"), QMessageBox::NoRole);
-    box.setDefaultButton(yes);
-    box.exec();
-    return box.clickedButton() == yes;
-}
 
 std::vector<std::string> ListedArchives(bool withTemporary) {
     std::vector<std::string> names;
@@ -89,12 +72,6 @@ void KeepUpperCase(QLineEdit* edit) {
 
 QColor EditColour(const QLineEdit* edit) {
     return edit->palette().color(QPalette::Base);
-}
-
-void SetEditColour(QLineEdit* edit, const QColor& colour) {
-    QPalette palette = edit->palette();
-    palette.setColor(QPalette::Base, colour);
-    edit->setPalette(palette);
 }
 
 // ---- The name box and the list window ------------------------------------------------
@@ -323,7 +300,7 @@ bool SubjectSearchForm::RepairOffered(const InOutError& error) {
         QString::fromStdString(error.what()) +
         QStringLiteral("\n\n¿Repararlo? Se corta el registro incompleto del final; "
                        "nada de lo que está entero se pierde.");
-    if (!AskArchiveQuestion(this, QStringLiteral("Reparar ") + name, question))
+    if (!AskQuestion(this, QStringLiteral("Reparar ") + name, question))
         return false;
     ArchiveRepair repair;
     if (!RunChecked([&] { repair = RepairArchive(selectedArchive_); }))
@@ -428,7 +405,7 @@ bool SubjectSearchForm::nameBoxRed() const {
 }
 
 void SubjectSearchForm::setNameBoxColour(const QColor& colour) {
-    SetEditColour(EditSoggetto, colour);
+    SetColour(EditSoggetto, QPalette::Base, colour);
 }
 
 void SubjectSearchForm::clearNameBox() {
@@ -608,7 +585,7 @@ void SubjectSearchForm::ListaNomiEnter() {
     const QString lineText = positionOfLine(line) ? ListaNomi->item(line)->text() : QString();
     const QString boxText = EditSoggetto->text();
     if (lineText.isEmpty() || boxText.left(lineText.size()) != lineText) {
-        ShowArchiveMessage(this, doubleClickMessage());
+        ShowMessage(this, doubleClickMessage());
         return;
     }
     chooseKeyOfLine(line);

@@ -5,6 +5,7 @@
 #include "archive/SubjectArchive.h"
 #include "platform/ErrorBox.h"
 #include "platform/Errors.h"
+#include "platform/MessageBoxes.h"
 #include "platform/PlacedWidgets.h"
 
 #include <QColor>
@@ -29,11 +30,6 @@ namespace exo {
 extern const QColor kNameBoxRed;
 extern const QColor kNameBoxAqua;
 
-// The program's own message box: the text and one "OK" button.
-void ShowArchiveMessage(QWidget* parent, const QString& text);
-// A question with the buttons "Sí" and "No"; true for "Sí".
-bool AskArchiveQuestion(QWidget* parent, const QString& caption, const QString& text);
-
 // The archives of the program folder: each "????.ST1" file's name upper-cased and cut to
 // four characters, sorted, each once; TMPR only when asked for.
 std::vector<std::string> ListedArchives(bool withTemporary);
@@ -46,9 +42,8 @@ void KeepUpperCase(QLineEdit* edit);
 // Rows of the list windows, in pixels.
 inline constexpr int kNameRowHeight = 16;
 
-// Background colour of an edit, and setting it.
+// Background colour of an edit.
 QColor EditColour(const QLineEdit* edit);
-void SetEditColour(QLineEdit* edit, const QColor& colour);
 
 // EditSoggetto: the keys are reported to the form, which keeps the typed letters itself.
 class NameBox : public QLineEdit {

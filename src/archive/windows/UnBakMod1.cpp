@@ -15,7 +15,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
@@ -31,23 +30,6 @@ constexpr std::size_t kBackupFolderLine = 6;
 const QColor kRed(0xFF, 0x00, 0x00);
 const QColor kAqua(0x00, 0xFF, 0xFF);
 const QColor kBlue(0x00, 0x00, 0xFF);
-
-void SetTextColour(QWidget* widget, const QColor& colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    widget->setPalette(palette);
-}
-
-// The warning with the buttons "Sí" and "No"; true for "Sí".
-bool AskWarning(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(), text,
-                    QMessageBox::NoButton, parent);
-    QPushButton* yes = box.addButton(QStringLiteral("Sí"), QMessageBox::YesRole);
-    box.addButton(QStringLiteral("No"), QMessageBox::NoRole);
-    box.setDefaultButton(yes);
-    box.exec();
-    return box.clickedButton() == yes;
-}
 
 // The chosen destination becomes line 6 of the display settings, the others kept as they are.
 void RecordBackupFolder(const QString& folder) {
@@ -149,7 +131,7 @@ void TFoBakMod1::done(int result) {
 
 void TFoBakMod1::setDestination(const QString& text, bool chosen) {
     EditDest->setText(text);
-    SetEditColour(EditDest, chosen ? kAqua : kRed);
+    SetColour(EditDest, QPalette::Base, chosen ? kAqua : kRed);
 }
 
 void TFoBakMod1::FormActivate() {
@@ -202,20 +184,20 @@ void TFoBakMod1::BBbackupClick() {
     LabDest->setText(QStringLiteral("Destinat.:"));
     SetTextColour(LabDest, kBlue);
     if (root_.isEmpty()) {
-        ShowArchiveMessage(this, QStringLiteral("Definir la unidad de copia de seguridad"));
+        ShowMessage(this, QStringLiteral("Definir la unidad de copia de seguridad"));
         return;
     }
     if (!QFileInfo(root_).isDir()) {
-        ShowArchiveMessage(this, QStringLiteral("Unidad ") + root_ +
-                                     QStringLiteral(" no está disponible"));
+        ShowMessage(this,
+                    QStringLiteral("Unidad ") + root_ + QStringLiteral(" no está disponible"));
         return;
     }
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const TransferResult result = BackupPersonalArchive(root_.toStdString(), TodayText());
     QGuiApplication::restoreOverrideCursor();
     if (!result.ok()) {
-        ShowArchiveMessage(this, QStringLiteral("La copia de seguridad no se ha completado:\n") +
-                                     QString::fromStdString(*result.failure));
+        ShowMessage(this, QStringLiteral("La copia de seguridad no se ha completado:\n") +
+                              QString::fromStdString(*result.failure));
         return;
     }
     LabOkDati->show();
@@ -225,19 +207,21 @@ void TFoBakMod1::BBRestoreClick() {
     LabDest->setText(QStringLiteral("Source:"));
     SetTextColour(LabDest, kRed);
     if (EditDest->text() == QLatin1String(kUnchosenBackupFolder)) {
-        ShowArchiveMessage(this, QStringLiteral("Definir la unidad de copia de seguridad"));
+        ShowMessage(this, QStringLiteral("Definir la unidad de copia de seguridad"));
         LabDest->setText(QStringLiteral("Unidad:"));
         SetTextColour(LabDest, kBlue);
         return;
     }
     const QString folder = EditDest->text();
     if (!QFileInfo(folder).isDir()) {
-        ShowArchiveMessage(this, QStringLiteral("El origin ") + folder +
-                                     QStringLiteral(" no está disponible"));
+        ShowMessage(this,
+                    QStringLiteral("El origin ") + folder + QStringLiteral(" no está disponible"));
     } else {
         LabOkDati->hide();
         SetTextColour(LabOkDati, kRed);
-        if (!AskWarning(this, QStringLiteral("¿SUSTITUIR los datos actual con una COPIA?"))) {
+        if (!AskQuestion(this, QString(),
+                         QStringLiteral("¿SUSTITUIR los datos actual con una COPIA?"),
+                         MessageKind::Warning)) {
             LabDest->setText(QStringLiteral("Origine:"));
         } else {
             QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -247,8 +231,8 @@ void TFoBakMod1::BBRestoreClick() {
                 LabOkDati->show();
                 LabDest->setText(QStringLiteral("Unidad:"));
             } else {
-                ShowArchiveMessage(this, QStringLiteral("No se han restablecido los datos:\n") +
-                                             QString::fromStdString(*result.failure));
+                ShowMessage(this, QStringLiteral("No se han restablecido los datos:\n") +
+                                      QString::fromStdString(*result.failure));
             }
         }
     }

@@ -89,7 +89,7 @@ void TFoCancel::nameBoxEnter() {
         ShowSubjectForDeletion(false);
         return;
     }
-    ShowArchiveMessage(this, doubleClickMessage());
+    ShowMessage(this, doubleClickMessage());
 }
 
 bool TFoCancel::ShowSubjectForDeletion(bool byDoubleClick) {
@@ -126,7 +126,7 @@ bool TFoCancel::ShowSubjectForDeletion(bool byDoubleClick) {
 
 void TFoCancel::BitBtnEliminaClick() {
     if (!SubjectShown) {
-        ShowArchiveMessage(this, QStringLiteral("Haga doble clic en la lista"));
+        ShowMessage(this, QStringLiteral("Haga doble clic en la lista"));
         return;
     }
     bool shownAgain = false;
@@ -135,11 +135,11 @@ void TFoCancel::BitBtnEliminaClick() {
     if (nameBoxRed()) {
         clearNameBox();
         setNameBoxColour(kNameBoxAqua);
-        ShowArchiveMessage(this, QStringLiteral("Selección Inválida"));
+        ShowMessage(this, QStringLiteral("Selección Inválida"));
         return;
     }
     if (!shownAgain || archive() == nullptr || chosenKey().empty() || chosenPosition() <= 0) {
-        ShowArchiveMessage(this, QStringLiteral("Selección Inválida"));
+        ShowMessage(this, QStringLiteral("Selección Inválida"));
         return;
     }
     RunChecked([this] { DeleteChosenKey(); });
@@ -149,7 +149,7 @@ void TFoCancel::DeleteChosenKey() {
     // The key must still be where it was chosen: only that key is ever removed.
     if (chosenPosition() > SubjectCount ||
         archive()->readKey(chosenPosition()).Key.view() != chosenKey()) {
-        ShowArchiveMessage(this, QStringLiteral("Selección Inválida"));
+        ShowMessage(this, QStringLiteral("Selección Inválida"));
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -219,7 +219,7 @@ void TFoModifi::nameBoxEnter() {
         ShowSubjectForEditing();
         return;
     }
-    ShowArchiveMessage(this, doubleClickMessage());
+    ShowMessage(this, doubleClickMessage());
 }
 
 void TFoModifi::ShowSubjectForEditing() {
@@ -268,19 +268,19 @@ std::optional<SubjectEntry> TFoModifi::ValidatedEntry() {
     const std::string coordinates = Bytes(EditCoordi);
     const std::string calendar = Bytes(EditCalend);
     if (!DateFits(date)) {
-        ShowArchiveMessage(this, QStringLiteral("Fecha de nacimiento incorrecta o incomplete"));
+        ShowMessage(this, QStringLiteral("Fecha de nacimiento incorrecta o incomplete"));
         return std::nullopt;
     }
     if (!TimeFits(time)) {
-        ShowArchiveMessage(this, QStringLiteral("Hora nacimiento incorrecta o incompleta"));
+        ShowMessage(this, QStringLiteral("Hora nacimiento incorrecta o incompleta"));
         return std::nullopt;
     }
     if (!CoordinatesFit(coordinates)) {
-        ShowArchiveMessage(this, QStringLiteral("Coordenadas incorrecta o incomplete"));
+        ShowMessage(this, QStringLiteral("Coordenadas incorrecta o incomplete"));
         return std::nullopt;
     }
     if (calendar != "GREGORIANO" && calendar != "GIULIANO") {
-        ShowArchiveMessage(this, QStringLiteral("Error definición Calendar"));
+        ShowMessage(this, QStringLiteral("Error definición Calendar"));
         return std::nullopt;
     }
     std::string correctionText = Bytes(EditGmt);
@@ -291,16 +291,15 @@ std::optional<SubjectEntry> TFoModifi::ValidatedEntry() {
     // The stamp keeps five characters of the text: they too must read as a number.
     if (!ParseReal(withPoints, correction) || !std::isfinite(correction) ||
         !ReadCorrection(EnteredCorrectionText(correctionText).substr(0, 5), stored)) {
-        ShowArchiveMessage(this,
-                           QStringLiteral("Error en la entrada \"Corr.\" (corrección total)"));
+        ShowMessage(this, QStringLiteral("Error en la entrada \"Corr.\" (corrección total)"));
         return std::nullopt;
     }
     if (static_cast<float>(correction) > 12.0f || static_cast<float>(correction) < -12.0f) {
-        ShowArchiveMessage(this, QStringLiteral("Corr\" muestra un valor imposible"));
+        ShowMessage(this, QStringLiteral("Corr\" muestra un valor imposible"));
         return std::nullopt;
     }
     if (!CorrectionPlausible(coordinates, correction) &&
-        !AskArchiveQuestion(
+        !AskQuestion(
             this, QStringLiteral("Explorer"),
             QStringLiteral("Possibile Incongruenza tra Longitudine e \"Corr\", Confermi i Dati?")))
         return std::nullopt;

@@ -6,7 +6,9 @@
 #include "platform/Cp1252.h"
 #include "platform/ErrorBox.h"
 #include "platform/Errors.h"
+#include "platform/MessageBoxes.h"
 #include "platform/NumberText.h"
+#include "platform/PlacedWidgets.h"
 #include "platform/TextPieces.h"
 
 #include <QCheckBox>
@@ -20,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShowEvent>
@@ -53,16 +54,6 @@ constexpr std::size_t kLocalityNameCapacity = 31;
 
 std::string Bytes(const QString& text) {
     return Cp1252FromQString(text);
-}
-
-// The same colours in every state, so a disabled (locked) edit keeps its teal and white.
-void SetEditColours(QLineEdit* edit, const QColor& base, const QColor& text) {
-    QPalette palette = edit->palette();
-    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        palette.setColor(group, QPalette::Base, base);
-        palette.setColor(group, QPalette::Text, text);
-    }
-    edit->setPalette(palette);
 }
 
 QLineEdit* MakeEdit(QWidget* parent, const char* name, const QRect& where, int maxLength = 0) {
@@ -155,16 +146,14 @@ enum class TFoInputSpa::BoxKind { Error, Warning, Plain };
 
 // The results wait while a message is open, so that no second message comes over it.
 void TFoInputSpa::ShowBox(BoxKind kind, const QString& text) {
-    const QMessageBox::Icon icon = kind == BoxKind::Error     ? QMessageBox::Critical
-                                   : kind == BoxKind::Warning ? QMessageBox::Warning
-                                                              : QMessageBox::NoIcon;
+    const MessageKind message = kind == BoxKind::Error     ? MessageKind::Error
+                                : kind == BoxKind::Warning ? MessageKind::Warning
+                                                           : MessageKind::Plain;
     const QString title = kind == BoxKind::Error     ? QStringLiteral("Error")
                           : kind == BoxKind::Warning ? QStringLiteral("Advertencia")
-                                                     : QGuiApplication::applicationDisplayName();
-    QMessageBox box(icon, title, text, QMessageBox::NoButton, this);
-    box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+                                                     : QString();
     ++openMessages_;
-    box.exec();
+    ShowMessage(this, text, message, title);
     --openMessages_;
     // The form takes the focus back also where the window system leaves that to it.
     activateWindow();

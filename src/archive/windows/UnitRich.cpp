@@ -117,7 +117,7 @@ QString TFormRich::doubleClickMessage() const {
 bool TFormRich::acceptsArchive(const std::string& archive) {
     if (archive != kTemporaryArchive)
         return true;
-    ShowArchiveMessage(this, QStringLiteral("Nombre de archivo no admitido"));
+    ShowMessage(this, QStringLiteral("Nombre de archivo no admitido"));
     return false;
 }
 
@@ -153,7 +153,7 @@ void TFormRich::nameBoxEnter() {
                 line = i;
     }
     if (line < 0) {
-        ShowArchiveMessage(this, doubleClickMessage());
+        ShowMessage(this, doubleClickMessage());
         return;
     }
     setChosen(keyOfLine(line), *positionOfLine(line));

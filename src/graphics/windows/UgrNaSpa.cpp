@@ -13,6 +13,7 @@
 #include "platform/Cp1252.h"
 #include "platform/ErrorBox.h"
 #include "platform/FileDialogs.h"
+#include "platform/MessageBoxes.h"
 #include "platform/PlacedWidgets.h"
 #include "platform/ProgramPaths.h"
 #include "platform/ProgramPrinter.h"
@@ -25,7 +26,6 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPageSetupDialog>
@@ -57,13 +57,6 @@ bool& FirstTickPending() {
 QSize ScreenSize() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry().size() : QSize(1024, 768);
-}
-
-void ShowWarning(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(), text,
-                    QMessageBox::Ok, parent);
-    box.setObjectName(QStringLiteral("WarningBox"));
-    box.exec();
 }
 
 // Puts the saved sheet on the clipboard as a metafile, with a picture of it for programs
@@ -482,7 +475,7 @@ bool TFgrNaSpa::AcceptedMetafileName() {
     state_.LastMetafileName = name;
     if (MetafileNameAccepted(name))
         return true;
-    ShowWarning(this, QStringLiteral("El archivo debe ser .EMF"));
+    ShowMessage(this, QStringLiteral("El archivo debe ser .EMF"), MessageKind::Warning);
     return false;
 }
 

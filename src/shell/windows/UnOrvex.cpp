@@ -15,6 +15,7 @@
 #include "platform/Cp1252.h"
 #include "platform/DocumentOpener.h"
 #include "platform/ErrorBox.h"
+#include "platform/MessageBoxes.h"
 #include "platform/PlacedWidgets.h"
 #include "platform/TextFile.h"
 #include "remedies/windows/UnAggRep.h"
@@ -32,7 +33,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -550,7 +550,8 @@ void TFoOrvex::MyIdleHandler() {
         }
         const std::string letter = GlobalOrbSettings().OrbSetLetter.str();
         if (!SelectOrbSet(letter.empty() ? 'A' : letter[0])) {
-            QMessageBox::critical(this, QString(), QStringLiteral("Manca File \"MMVarOrb.dum\""));
+            ShowMessage(this, QStringLiteral("Manca File \"MMVarOrb.dum\""), MessageKind::Error,
+                        QStringLiteral(""));
             return;
         }
         showOrbSetLetter(GlobalOrbSettings().OrbSetLetter.str()[0]);
