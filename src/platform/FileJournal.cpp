@@ -9,7 +9,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -193,12 +195,56 @@ void RollBackJournal(const std::string& path) {
     RemoveFile(path);
 }
 
+// Changes made by several processes on one program folder (the program and the tool) take
+// turns: the folder itself is locked while a change runs or an interrupted one is rolled
+// back, so that no process rolls back a change that another is still making. The lock
+// counts within the process, so the rollback a change starts with does not wait for the
+// change itself. No file is made for it; a folder that cannot be opened goes unlocked.
+int& FolderLockDepth() {
+    static int depth = 0;
+    return depth;
+}
+
+int& FolderLockDescriptor() {
+    static int fd = -1;
+    return fd;
+}
+
+void LockFolder() {
+    if (FolderLockDepth()++ > 0)
+        return;
+    const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    FolderLockDescriptor() = fd;
+}
+
+void UnlockFolder() {
+    if (--FolderLockDepth() > 0)
+        return;
+    if (FolderLockDescriptor() >= 0)
+        ::close(FolderLockDescriptor());
+    FolderLockDescriptor() = -1;
+}
+
+struct FolderLocked {
+    FolderLocked() { LockFolder(); }
+    ~FolderLocked() { UnlockFolder(); }
+    FolderLocked(const FolderLocked&) = delete;
+    FolderLocked& operator=(const FolderLocked&) = delete;
+};
+
 } // namespace
 
 bool FinishInterruptedChange() {
     const std::string path = ResolveProgramPath(kJournalName);
     if (!Exists(path))
         return false;
+    const FolderLocked locked;
+    if (!Exists(path))
+        return false; // another process has just finished with it
     RollBackJournal(path);
     return true;
 }
@@ -224,21 +270,26 @@ int CleanProgramFolder() {
 }
 
 FileChange::FileChange() : journal_(ResolveProgramPath(kJournalName)) {
-    FinishInterruptedChange();
+    LockFolder();
+    try {
+        FinishInterruptedChange();
+    } catch (...) {
+        UnlockFolder();
+        throw;
+    }
 }
 
 FileChange::~FileChange() {
     if (!begun_) {
         RemoveLinks();
-        return;
+    } else if (!done_) {
+        try {
+            RollBackJournal(journal_);
+        } catch (...) {
+            // The journal stays; the next start or change finishes the rollback.
+        }
     }
-    if (done_)
-        return;
-    try {
-        RollBackJournal(journal_);
-    } catch (...) {
-        // The journal stays; the next start or change finishes the rollback.
-    }
+    UnlockFolder();
 }
 
 void FileChange::RemoveLinks() noexcept {

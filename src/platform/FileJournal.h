@@ -15,6 +15,8 @@
 //  3. The change writes its files, each write synced before the next.
 //  4. commit() removes the journal and syncs the folder. This removal is the commit point;
 //     the NAME.previo links go after it (one left by a kill is removed at the next start).
+// Changes of several processes on one program folder take turns: a change holds a lock on the
+// folder from its start to its end, and so does a rollback.
 // Any failure before 4 rolls every declared file back (rollback is idempotent: a rollback
 // cut short is simply done again). A failure in the rollback itself leaves the journal for
 // the next start.

@@ -9,8 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace exo {
 namespace {
@@ -236,6 +240,42 @@ TEST_F(Journal, AJournalLeftBehindIsRolledBackAtTheNextStart) {
     fault_seam::Reset();
     EXPECT_FALSE(FinishInterruptedChange());
     ExpectBefore();
+}
+
+// The program and the tool may work on one folder at once: a change another process is
+// still making is not taken for an interrupted one and rolled back under its feet.
+TEST_F(Journal, AChangeInProgressInAnotherProcessIsNotRolledBack) {
+    int started[2];
+    int go[2];
+    ASSERT_EQ(::pipe(started), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        FileChange change;
+        change.keepWhole("KEYS");
+        change.begin();
+        ReplaceFileBytes("KEYS", "keys-new", "rewrite");
+        char byte = 1;
+        if (::write(started[1], &byte, 1) != 1 || ::read(go[0], &byte, 1) != 1)
+            ::_exit(3);
+        change.commit();
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(started[0], &byte, 1), 1);
+    ASSERT_TRUE(fs::exists(folder.path() / kJournalName));
+    bool rolledBack = true;
+    std::thread other([&] { rolledBack = FinishInterruptedChange(); });
+    // Time for the other side to roll the change back, were it allowed to.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_EQ(::write(go[1], &byte, 1), 1);
+    other.join();
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_FALSE(rolledBack);
+    EXPECT_EQ(folder.read("KEYS"), "keys-new");
+    EXPECT_FALSE(fs::exists(folder.path() / kJournalName));
 }
 
 TEST_F(Journal, ADamagedJournalIsReportedAndKept) {
