@@ -7,8 +7,11 @@
 //
 // Every benchmark reports the median of its repetitions.
 #include "BenchSupport.h"
+#include "archive/ChartCodes.h"
 #include "archive/SubjectArchive.h"
 #include "archive/SubjectCsv.h"
+#include "archive/SubjectEntry.h"
+#include "archive/SubjectExchange.h"
 #include "astro/Calendar.h"
 #include "astro/TextHelpers.h"
 

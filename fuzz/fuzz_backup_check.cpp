@@ -8,6 +8,8 @@
 #include "FuzzFiles.h"
 #include "archive/Backup.h"
 #include "archive/SubjectArchive.h"
+#include "archive/SubjectExchange.h"
+#include "archive/SubjectVerify.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -8,6 +8,8 @@
 #include "FuzzCheck.h"
 #include "archive/SubjectArchive.h"
 #include "archive/SubjectCsv.h"
+#include "archive/SubjectEntry.h"
+#include "archive/SubjectVerify.h"
 #include "platform/Errors.h"
 
 #include <algorithm>

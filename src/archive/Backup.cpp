@@ -2,6 +2,7 @@
 
 #include "archive/SubjectArchive.h"
 #include "archive/SubjectFiles.h"
+#include "archive/SubjectVerify.h"
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
 #include "platform/FileJournal.h"

@@ -1,5 +1,6 @@
 // The three code strings that summarise a stored subject's natal chart: the planets with
 // their houses, signs and degrees, the Placidus cusps, and the aspects between the bodies.
+#include "archive/ChartCodes.h"
 #include "archive/SubjectArchive.h"
 
 #include "astro/Angles.h"

@@ -1,6 +1,9 @@
 // The archive operations: reading keys and subjects, the name search, storing, deleting and
 // rewriting subjects.
 #include "archive/SubjectArchive.h"
+#include "archive/ChartCodes.h"
+#include "archive/SubjectEntry.h"
+#include "archive/SubjectExchange.h"
 
 #include "archive/SubjectFiles.h"
 #include "astro/TextHelpers.h"

@@ -1,9 +1,11 @@
 #pragma once
-// The subject archives in the program folder: NAME.ST1 (sorted keys), NAME.ST2 (subjects),
-// NAME.ST3 (notes), the text folder NAMEtxt and the exchange files of FileDum. Every
-// operation works on the files directly; a file that must exist and cannot be opened, read
-// or written raises InOutError, and so does a damaged file (a size that is not whole
-// records, a missing record 0, a key or notes number that points outside its file).
+// A subject archive of the program folder, NAME.ST1 (sorted keys), NAME.ST2 (subjects) and
+// NAME.ST3 (notes): reading it, finding a name, and storing, deleting and rewriting its
+// subjects. The texts of a subject are in SubjectEntry.h, its chart codes in ChartCodes.h,
+// the files around the archives in SubjectExchange.h and the checks in SubjectVerify.h. A
+// file that must exist and cannot be opened, read or written raises InOutError, and so does
+// a damaged file (a size that is not whole records, a missing record 0, a key or notes
+// number that points outside its file).
 //
 // The order of every operation that writes several files (store, import, modify, delete,
 // archive creation, making a subject current):
@@ -18,9 +20,7 @@
 //     the next start or change rolls it back. So an operation ends as before or as after:
 //     never a key without its subject, an old name with new birth data, or a lost key.
 #include "archive/SubjectRecords.h"
-#include "chart/ChartState.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -31,121 +31,6 @@
 namespace exo {
 
 class RecordFile;
-
-// Characters of the name in a key; record numbers are five digits.
-inline constexpr std::size_t kKeyNameLength = 38;
-inline constexpr std::int64_t kLastRecordNumber = 99999;
-
-// The archive that holds the current subject.
-inline constexpr const char* kTemporaryArchive = "TMPR";
-
-// Four characters that can name the archive's files (no folder separators, no dots).
-bool IsArchiveName(std::string_view name);
-
-// ---- Texts of a subject ---------------------------------------------------------------
-
-// The name cut or padded with blanks to 38 characters.
-std::string PaddedName(std::string_view name);
-// The padded name followed by the five-digit subject-record number.
-std::string KeyOf(std::string_view name, std::int64_t number);
-// The first 38 characters of a key without their trailing blanks.
-std::string NameOfKey(std::string_view key);
-// Upper case as the program's name boxes write it (Windows-1252 letters, ß and µ kept).
-std::string UpperSubjectText(std::string_view text);
-
-// The correction as StoreSubject writes it: the shortest decimal text with the decimal
-// comma, "+" in front when zero or positive ("+1", "-5,5").
-std::string StoredCorrectionText(long double correction);
-// The correction as the modify form writes it: blanks removed at both ends, a decimal point
-// turned into a comma, no sign added.
-std::string EnteredCorrectionText(std::string_view typed);
-// Characters 13 onwards of the birth stamp: the whole correction as stored (readers take
-// only its first five characters).
-std::string CorrectionTailOf(const SubjectRecord& record);
-// A correction text read with the decimal point and, failing that, the decimal comma.
-bool ReadCorrection(std::string_view text, long double& hours);
-
-// ---- Conversions ----------------------------------------------------------------------
-
-// The record of a subject: birth stamp from BirthDateText and CorrectionText as given,
-// place, calendar, country; codes and reserved texts empty; notes number "00000".
-SubjectRecord RecordOfEntry(const SubjectEntry& entry);
-// The subject of a record (and of its notes record, and of its key for the name).
-// JulianDay is computed from the date, the calendar and the correction. Raises
-// ConvertError when the correction text is no number.
-SubjectEntry EntryOfRecord(const SubjectRecord& record, const SubjectNotes* notes = nullptr,
-                           std::string_view key = {});
-// True when a note line or the text number is not empty.
-bool HasNotes(const SubjectEntry& entry);
-// Lines 1-3 as given, line 4 padded to 70, cut to 64 and followed by the text number.
-SubjectNotes NotesOfEntry(const SubjectEntry& entry);
-// The Annotaz.dum line of a store: lines 1-3 without trailing blanks and line 4 as stored,
-// joined by blanks.
-std::string StoredNotesLine(const SubjectNotes& notes);
-// The Annotaz.dum line of a retrieval: each line without blanks at both ends, after one blank.
-std::string ShownNotesLine(const SubjectNotes* notes);
-// Characters 65-69 of note line 4 without blanks: the subject's text number, or empty.
-std::string TextNumberOf(const SubjectNotes* notes);
-// The locality as displayed: asterisks turned into parentheses, runs of blanks shrunk.
-std::string DisplayedLocality(std::string_view storedLocality);
-
-// The first problem of a subject about to be stored (UTF-8 text), or nothing: name 1-38
-// characters, "DD/MM/YYYY hh:mm" in range, coordinates as 45N28-009E11, locality up to 27
-// and country up to 20 characters, note lines up to 70, 70, 70, 64, text number empty or
-// five digits, a finite correction within ±24 hours and a finite Julian Day.
-std::optional<std::string> SubjectEntryFault(const SubjectEntry& entry);
-
-// ---- Chart codes ----------------------------------------------------------------------
-
-struct ChartCodes {
-    std::string Planets; // 72 characters
-    std::string Cusps;   // 60 characters
-    std::string Aspects; // up to 124 characters
-};
-// The codes of a subject: bodies at its universal-time Julian Day (ephemeris order, node
-// and Black Moon of the kinds `settings` holds), Placidus cusps from its clock time,
-// correction and coordinates. Reads the correction tables of the program folder.
-ChartCodes ComputeChartCodes(const SubjectEntry& entry, const ChartState& settings = GlobalChart());
-// The codes of given longitudes (points 1-14, ephemeris order) and cusps (1-12).
-std::string PlanetCodes(const PointReals& longitude, const std::array<long double, 16>& cusp);
-std::string CuspCodes(const std::array<long double, 16>& cusp);
-std::string AspectCodes(const PointReals& longitude);
-
-// ---- Archive files, text folders, exchange files --------------------------------------
-
-// Creates BASE.ST1, BASE.ST2 and BASE.ST3 with their placeholder records when "BASE.st1"
-// is missing. A subject or notes file already there is kept as it is.
-void EnsureBaseArchive();
-// Creates an archive the same way; raises InOutError when NAME.ST1 exists.
-void CreateArchive(const std::string& name);
-
-// Reserves the next text number of an archive (five digits), creating the text folder and
-// its counter when the folder is missing.
-std::string NextTextNumber(const std::string& archive);
-// "BASEtxt\00001.txt": the text file of a text number.
-std::string TextFileName(const std::string& archive, const std::string& textNumber);
-// FileDum\DatModif.dum: the text file the editor opens next.
-void WriteTextToEdit(const std::string& textFileName);
-// Creates (or replaces) the text file with one line, the first 38 characters of the name,
-// and names it in FileDum\DatModif.dum. Returns the file's name.
-std::string CreateSubjectText(const std::string& archive, const std::string& textNumber,
-                              std::string_view nameOrKey);
-
-// Lists the archive in FileDum\MMordina.dum unless it is already there. The list holds at
-// most 12 names: once full, it is left as it is.
-void NoteArchiveUse(const std::string& archive);
-// Replaces TMPR.ST1 and TMPR.ST2 by one-record files: the name padded to 38 characters
-// (cut to 43) and the record.
-void WriteCurrentSubject(const std::string& paddedName, const SubjectRecord& record);
-// FileDum\Annotaz.dum: the current subject's notes line.
-void WriteNotesLine(const std::string& line);
-// FileDum\StrText.dum: the archive and text number of the current subject's text.
-void WriteTextPointer(const std::string& archive, const std::string& textNumber);
-// FileDum\MMDatArc.dum: archive, key, its position and the name as last held.
-void WriteArchiveSelection(const std::string& archive, const std::string& key,
-                           std::int64_t position, const std::string& lastHeld);
-// FileDum\PointGlo.dum: the five characters of the subject-record number and the archive.
-void WriteSelectedNumber(const std::string& numberText, const std::string& archive);
 
 // The subject-record number at the end of a key (its last five characters, the whole key
 // when shorter), or nothing when they are not a number or the number is negative.
@@ -222,31 +107,5 @@ void DeleteSubjectKey(const std::string& archive, std::int64_t position,
 // is something to keep. Returns the new key and its position.
 StoredSubject RewriteSubject(const std::string& archive, std::int64_t position, std::int64_t number,
                              std::int64_t notesNumber, const SubjectEntry& entry);
-
-// ---- Checks and repair ------------------------------------------------------------------
-
-// The first fault of an archive (UTF-8 text), or nothing: whole records, record 0 in each
-// file, keys in strictly ascending order, every key's number inside the subject file,
-// subject records with a readable birth stamp and a notes number inside the notes file,
-// field lengths within their capacities.
-std::optional<std::string> VerifyArchive(const std::string& name);
-// What RepairArchive did and found (UTF-8 lines).
-struct ArchiveRepair {
-    std::vector<std::string> Done;        // the files cut back to whole records
-    std::vector<std::string> StrayKeys;   // keys whose subject record is not in the file
-    std::optional<std::string> Remaining; // the first fault left, as VerifyArchive gives it
-};
-// Cuts a trailing partial record from the key, subject and notes files (what a full disk
-// or a kill in an earlier version left), puts back a missing record 0, and reports keys that
-// point nowhere. Nothing whole is changed; an interrupted change is rolled back first.
-ArchiveRepair RepairArchive(const std::string& name);
-// Whether RepairArchive has something to cut or put back: a key, subject or notes file that
-// ends in a partial record or holds no record 0.
-bool ArchiveNeedsRepair(const std::string& name);
-
-// The same on the files' bytes (notes: nullptr when there is no notes file).
-std::optional<std::string> VerifyArchiveBytes(const std::string& name, std::string_view keys,
-                                              std::string_view subjects,
-                                              const std::string_view* notes);
 
 } // namespace exo

@@ -1,5 +1,8 @@
 #include "archive/SubjectCsv.h"
 
+#include "archive/SubjectArchive.h"
+#include "archive/SubjectEntry.h"
+
 #include "astro/Calendar.h"
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"

@@ -1,6 +1,7 @@
 // A subject in memory and in its records: the texts of a key, the correction texts, the
 // conversions between SubjectEntry and SubjectRecord / SubjectNotes, and the checks a
 // subject passes before it is stored.
+#include "archive/SubjectEntry.h"
 #include "archive/SubjectArchive.h"
 #include "archive/SubjectFieldChecks.h"
 

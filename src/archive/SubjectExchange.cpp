@@ -1,7 +1,11 @@
 // The files around the archives: creating an archive, the text folders and their counter,
 // the current subject in TMPR, and the one-line exchange files of FileDum through which the
 // archive operations hand the chosen subject to the main window and the text editor.
+#include "archive/SubjectExchange.h"
+#include "archive/ChartCodes.h"
 #include "archive/SubjectArchive.h"
+#include "archive/SubjectEntry.h"
+#include "archive/SubjectVerify.h"
 
 #include "archive/SubjectFiles.h"
 #include "astro/TextHelpers.h"

@@ -1,6 +1,7 @@
 #include "archive/SubjectFiles.h"
 
 #include "archive/SubjectArchive.h"
+#include "archive/SubjectEntry.h"
 
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"

@@ -1,5 +1,7 @@
 // The invariants every reader of an archive relies on, checked on the files' bytes.
+#include "archive/SubjectVerify.h"
 #include "archive/SubjectArchive.h"
+#include "archive/SubjectEntry.h"
 
 #include "archive/SubjectFiles.h"
 #include "platform/Cp1252.h"

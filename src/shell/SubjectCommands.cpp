@@ -1,8 +1,12 @@
 // The subject archives from the command line: `exorvex subject …` stores, finds, lists,
 // shows, retrieves, deletes, modifies, exports and imports subjects; `exorvex archive …`
 // creates and checks archives. Texts are UTF-8 here and Windows-1252 in the files.
+#include "archive/ChartCodes.h"
 #include "archive/SubjectArchive.h"
 #include "archive/SubjectCsv.h"
+#include "archive/SubjectEntry.h"
+#include "archive/SubjectExchange.h"
+#include "archive/SubjectVerify.h"
 #include "astro/Calendar.h"
 #include "astro/TextHelpers.h"
 #include "platform/Cp1252.h"

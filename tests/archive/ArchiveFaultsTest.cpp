@@ -3,6 +3,8 @@
 // or as after it, never between, and a failure must never be reported as success.
 #include "archive/Backup.h"
 #include "archive/SubjectArchive.h"
+#include "archive/SubjectEntry.h"
+#include "archive/SubjectExchange.h"
 
 #include "TestFolder.h"
 #include "astro/Calendar.h"

@@ -3,7 +3,9 @@
 #include "archive/Backup.h"
 #include "TestFolder.h"
 #include "archive/SubjectArchive.h"
+#include "archive/SubjectEntry.h"
 #include "archive/SubjectRecords.h"
+#include "archive/SubjectVerify.h"
 #include "platform/Errors.h"
 
 #include <gtest/gtest.h>

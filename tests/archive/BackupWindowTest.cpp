@@ -3,6 +3,7 @@
 #include "TestFolder.h"
 #include "archive/Backup.h"
 #include "archive/SubjectArchive.h"
+#include "archive/SubjectExchange.h"
 #include "archive/windows/UnBakMod1.h"
 #include "platform/Errors.h"
 #include "platform/ProgramPaths.h"

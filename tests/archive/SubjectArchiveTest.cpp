@@ -1,5 +1,9 @@
 // The archive operations on real files in a scratch program folder.
 #include "archive/SubjectArchive.h"
+#include "archive/ChartCodes.h"
+#include "archive/SubjectEntry.h"
+#include "archive/SubjectExchange.h"
+#include "archive/SubjectVerify.h"
 
 #include "TestFolder.h"
 #include "astro/Calendar.h"

@@ -1,5 +1,6 @@
 // The chart codes of a stored subject: planets with houses, signs and degrees, the cusps
 // rounded to whole minutes, the aspects with their orb digit.
+#include "archive/ChartCodes.h"
 #include "archive/SubjectArchive.h"
 
 #include "TestFolder.h"

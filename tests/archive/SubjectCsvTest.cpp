@@ -1,5 +1,10 @@
 // Subjects as CSV: the RFC 4180 reading and writing, export and import.
 #include "archive/SubjectCsv.h"
+#include "archive/ChartCodes.h"
+#include "archive/SubjectArchive.h"
+#include "archive/SubjectEntry.h"
+#include "archive/SubjectExchange.h"
+#include "archive/SubjectVerify.h"
 
 #include "TestFolder.h"
 #include "astro/Calendar.h"

@@ -1,6 +1,8 @@
 // Damaged archives: every reader raises InOutError or ConvertError, and the check names the
 // first fault.
 #include "archive/SubjectArchive.h"
+#include "archive/SubjectEntry.h"
+#include "archive/SubjectVerify.h"
 
 #include "TestFolder.h"
 #include "astro/Calendar.h"

@@ -1,5 +1,7 @@
 // A subject in memory and in its records: the birth stamp, the place, the notes, the texts of
 // a key and the checks before a store.
+#include "archive/SubjectEntry.h"
+#include "archive/ChartCodes.h"
 #include "archive/SubjectArchive.h"
 
 #include "astro/Calendar.h"

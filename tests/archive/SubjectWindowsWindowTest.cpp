@@ -3,6 +3,8 @@
 // and the correction tables of the built program folder.
 #include "TestFolder.h"
 #include "archive/SubjectArchive.h"
+#include "archive/SubjectEntry.h"
+#include "archive/SubjectExchange.h"
 #include "archive/windows/UnCancel.h"
 #include "archive/windows/UnModifi.h"
 #include "archive/windows/UnitRegSpa.h"

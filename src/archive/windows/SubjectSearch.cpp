@@ -1,4 +1,7 @@
 #include "archive/windows/SubjectSearch.h"
+#include "archive/SubjectArchive.h"
+#include "archive/SubjectEntry.h"
+#include "archive/SubjectExchange.h"
 
 #include "platform/Cp1252.h"
 #include "platform/ErrorBox.h"

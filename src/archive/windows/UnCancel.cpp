@@ -1,4 +1,6 @@
 #include "archive/windows/UnCancel.h"
+#include "archive/SubjectArchive.h"
+#include "archive/SubjectEntry.h"
 
 #include "platform/Cp1252.h"
 

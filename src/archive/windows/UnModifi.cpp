@@ -1,5 +1,8 @@
 #include "archive/windows/UnModifi.h"
 
+#include "archive/SubjectArchive.h"
+#include "archive/SubjectEntry.h"
+#include "archive/SubjectExchange.h"
 #include "archive/windows/UnitRegSpa.h"
 #include "astro/Calendar.h"
 #include "platform/Cp1252.h"

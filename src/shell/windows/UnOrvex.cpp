@@ -3,6 +3,7 @@
 #include "analysis/OrbSettings.h"
 #include "analysis/windows/UnOrbSpa.h"
 #include "archive/SubjectArchive.h"
+#include "archive/SubjectExchange.h"
 #include "archive/windows/UnBakMod1.h"
 #include "editor/windows/UnRemaiH.h"
 #include "graphics/ChartSheets.h"
