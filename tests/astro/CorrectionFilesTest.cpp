@@ -1,7 +1,7 @@
 #include "astro/CorrectionFiles.h"
 
-#include "platform/Errors.h"
 #include "TestFolder.h"
+#include "platform/Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -115,9 +115,8 @@ TEST_F(CorrectionFilesTest, MoonTableInterpolatesBetweenDays) {
         long double arcseconds;
     };
     const Case cases[] = {
-        {1721421.5L, 10},  {1721421.75L, 12.5}, {1721422.5L, 20},
-        {1721423.0L, 10811},
-        {1721423.5L, 2}, // 21602 is above 21600, so it wraps
+        {1721421.5L, 10},    {1721421.75L, 12.5}, {1721422.5L, 20},
+        {1721423.0L, 10811}, {1721423.5L, 2}, // 21602 is above 21600, so it wraps
         {1721424.0L, 6},
     };
     for (const Case& c : cases) {

@@ -1,8 +1,8 @@
 #include "astro/Ephemeris.h"
 
+#include "TestFolder.h"
 #include "astro/Angles.h"
 #include "platform/Errors.h"
-#include "TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -95,8 +95,8 @@ TEST(EphemerisTest, BackwardMotionIsMarkedTheShortWayRound) {
         bool marked;
     };
     const Case cases[] = {
-        {10.01L, 10.00L, true},   {10.00L, 10.01L, false}, {359.99L, 0.01L, false},
-        {0.01L, 359.99L, true},   {200.0L, 200.0L, false}, {180.0L, 179.0L, true},
+        {10.01L, 10.00L, true}, {10.00L, 10.01L, false}, {359.99L, 0.01L, false},
+        {0.01L, 359.99L, true}, {200.0L, 200.0L, false}, {180.0L, 179.0L, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<double>(c.now));
@@ -123,7 +123,8 @@ TEST(EphemerisTest, MeanNodeIsAlwaysBackwardAndMercuryOnlyWhenRetrograde) {
         long double jd;
         bool retrograde;
     };
-    for (const Case& c : {Case{2460300.5L, true}, Case{2460280.5L, false}, Case{2460330.5L, false}}) {
+    for (const Case& c :
+         {Case{2460300.5L, true}, Case{2460280.5L, false}, Case{2460330.5L, false}}) {
         SCOPED_TRACE(static_cast<double>(c.jd));
         ChartState chart;
         ComputePositionsWithMotion(EphemerisOrder::Mercury, c.jd, chart, NoCorrections());
@@ -276,8 +277,9 @@ TEST_F(EphemerisFilesTest, PlanetCorrectionsStopAtTheStartOf1900) {
         ChartState corrected, bare;
         ComputeBodies(c.body, c.lookAhead, c.jd, corrected);
         ComputeBodies(c.body, c.lookAhead, c.jd, bare, NoCorrections());
-        EXPECT_NEAR(ArcsecondsBetween(corrected.ChartLongitude[c.body], bare.ChartLongitude[c.body]),
-                    c.longitudeShift * 3600, 1e-6);
+        EXPECT_NEAR(
+            ArcsecondsBetween(corrected.ChartLongitude[c.body], bare.ChartLongitude[c.body]),
+            c.longitudeShift * 3600, 1e-6);
         EXPECT_NEAR(corrected.ChartLatitude[c.body] - bare.ChartLatitude[c.body], c.latitudeShift,
                     1e-9);
     }
