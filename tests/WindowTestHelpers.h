@@ -1,7 +1,9 @@
 #pragma once
 // What the Qt Test window programs share: finding a control by its name and acting on the
 // next modal window once it shows.
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
 
@@ -29,6 +31,64 @@ inline void WhenModal(std::function<void(QWidget*)> act) {
         act(modal);
     });
     poll->start();
+}
+
+// Answers the message boxes that show while it lives, in turn: the n-th with the button
+// captioned buttons[n], or "OK" past the end of the list. What each box showed is kept; a
+// box without the button is closed with the caption noted in its text.
+class MessageAnswerer {
+  public:
+    explicit MessageAnswerer(QStringList buttons = {}) : buttons_(std::move(buttons)) {
+        poll_.setInterval(5);
+        QObject::connect(&poll_, &QTimer::timeout, [this] { answer(); });
+        poll_.start();
+    }
+    QStringList texts;
+    QStringList captions;
+    QList<QMessageBox::Icon> icons;
+
+  private:
+    void answer() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        const QString button =
+            texts.size() < buttons_.size() ? buttons_.at(texts.size()) : QStringLiteral("OK");
+        texts << box->text();
+        captions << box->windowTitle();
+        icons << box->icon();
+        for (QAbstractButton* candidate : box->buttons()) {
+            if (candidate->text() == button) {
+                candidate->click();
+                return;
+            }
+        }
+        texts.last() += QStringLiteral(" (no button ") + button + ')';
+        box->done(0);
+    }
+
+    QStringList buttons_;
+    QTimer poll_;
+};
+
+// The first message box an action opened: its text and caption, and whether one came.
+struct Answer {
+    QString text;
+    QString caption;
+    bool came = false;
+};
+
+// Runs `action`; the first message box it opens is answered with the button `button`.
+inline Answer Answered(const std::function<void()>& action, const QString& button = "OK") {
+    MessageAnswerer answerer({button});
+    action();
+    Answer answer;
+    if (!answerer.texts.isEmpty()) {
+        answer.came = true;
+        answer.text = answerer.texts.front();
+        answer.caption = answerer.captions.front();
+    }
+    return answer;
 }
 
 } // namespace exo::test

@@ -1,6 +1,7 @@
 // Window tests of the orb-set dialog, driven headless with Qt Test in a scratch program
 // folder holding the two installed settings files.
 #include "TestFolder.h"
+#include "WindowTestHelpers.h"
 #include "analysis/OrbSettings.h"
 #include "analysis/windows/UnOrbSpa.h"
 #include "platform/ErrorBox.h"
@@ -64,25 +65,10 @@ void Type(QLineEdit* edit, const QString& text) {
         QTest::keyClicks(edit, text);
 }
 
-// Runs `action` and closes the message box it opens, returning the box's text (empty when
-// no box came). The box is answered with its "OK" button.
+// Runs `action` and closes the message box it opens with its "OK" button, returning the
+// box's text (empty when no box came).
 QString AnswerMessage(const std::function<void()>& action) {
-    auto text = std::make_shared<QString>();
-    QTimer::singleShot(0, [text] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr)
-            return;
-        *text = box->text();
-        for (QAbstractButton* button : box->buttons())
-            if (button->text() == QStringLiteral("OK"))
-                button->click();
-        if (box->isVisible()) {
-            *text += QStringLiteral(" (no OK button)");
-            box->done(0);
-        }
-    });
-    action();
-    return *text;
+    return test::Answered(action).text;
 }
 
 } // namespace

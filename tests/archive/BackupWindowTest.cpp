@@ -1,6 +1,7 @@
 // Window tests of the backup dialog, driven headless with Qt Test in a scratch program
 // folder; a folder of it is offered as the only volume.
 #include "TestFolder.h"
+#include "WindowTestHelpers.h"
 #include "archive/Backup.h"
 #include "archive/SubjectArchive.h"
 #include "archive/SubjectExchange.h"
@@ -30,41 +31,7 @@ const QColor kRed(0xFF, 0x00, 0x00);
 const QColor kAqua(0x00, 0xFF, 0xFF);
 const QColor kBlue(0x00, 0x00, 0xFF);
 
-template <typename T> T* Child(QWidget* parent, const char* name) {
-    T* child = parent->findChild<T*>(QString::fromLatin1(name));
-    if (!child)
-        qFatal("no child %s", name);
-    return child;
-}
-
-// Answers the next message boxes in turn, each with the button of the given caption; their
-// texts land in the returned list.
-std::shared_ptr<QStringList> Answers(const QStringList& buttons) {
-    auto texts = std::make_shared<QStringList>();
-    auto* poll = new QTimer;
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, texts, buttons] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        const QString button = buttons.at(texts->size());
-        texts->append(box->text());
-        if (texts->size() == buttons.size()) {
-            poll->stop();
-            poll->deleteLater();
-        }
-        for (QAbstractButton* candidate : box->buttons()) {
-            if (candidate->text() == button) {
-                candidate->click();
-                return;
-            }
-        }
-        texts->last() += QStringLiteral(" (no button ") + button + ')';
-        box->reject();
-    });
-    poll->start();
-    return texts;
-}
+using test::Child;
 
 QColor TextColour(QWidget* widget) {
     return widget->palette().color(QPalette::WindowText);
@@ -103,9 +70,9 @@ class BackupWindowTest : public QObject {
     // Clicks the button and returns the text of the message box it shows, answered with
     // `answer`.
     QString clickAnswering(const char* name, const QString& answer = QStringLiteral("OK")) {
-        const auto texts = Answers({answer});
+        const test::MessageAnswerer answers({answer});
         button(name)->click();
-        return texts->value(0);
+        return answers.texts.value(0);
     }
 
   private slots:
@@ -265,13 +232,14 @@ class BackupWindowTest : public QObject {
         folder_->write("volume/ExorvexBck/DatiBase/BASE.ST1", std::string(45, 'x'));
         folder_->write("BASEtxt/00001.txt", "cambiado\r\n");
         const std::string keys = folder_->read("BASE.ST1");
-        const auto texts = Answers({QStringLiteral("Sí"), QStringLiteral("OK")});
+        const test::MessageAnswerer answers({QStringLiteral("Sí"), QStringLiteral("OK")});
         button("BBRestore")->click();
-        QCOMPARE(texts->size(), 2);
-        QCOMPARE(texts->at(0), QStringLiteral("¿SUSTITUIR los datos actual con una COPIA?"));
-        QVERIFY2(texts->at(1).startsWith(QStringLiteral("No se han restablecido los datos:\n")),
-                 qPrintable(texts->at(1)));
-        QVERIFY2(texts->at(1).contains(QStringLiteral("está dañada")), qPrintable(texts->at(1)));
+        const QStringList& texts = answers.texts;
+        QCOMPARE(texts.size(), 2);
+        QCOMPARE(texts.at(0), QStringLiteral("¿SUSTITUIR los datos actual con una COPIA?"));
+        QVERIFY2(texts.at(1).startsWith(QStringLiteral("No se han restablecido los datos:\n")),
+                 qPrintable(texts.at(1)));
+        QVERIFY2(texts.at(1).contains(QStringLiteral("está dañada")), qPrintable(texts.at(1)));
         QVERIFY(!label("LabOkDati")->isVisible());
         QCOMPARE(folder_->read("BASE.ST1"), keys);
         QCOMPARE(folder_->read("BASEtxt/00001.txt"), std::string("cambiado\r\n"));

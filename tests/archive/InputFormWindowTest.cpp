@@ -1,6 +1,7 @@
 // Window tests of the birth-data form, driven headless with Qt Test in a scratch program
 // folder holding small locality and zone files written here.
 #include "TestFolder.h"
+#include "WindowTestHelpers.h"
 #include "archive/BirthResults.h"
 #include "archive/PlaceRecords.h"
 #include "archive/windows/UninputSpa.h"
@@ -156,34 +157,7 @@ void WriteFixtures(const test::ScratchFolder& folder) {
     folder.write("Calendar/Elencal.002", index);
 }
 
-// Answers every message box while it lives: keeps its icon and text, presses "OK".
-class MessageAnswerer {
-  public:
-    MessageAnswerer() {
-        poll_.setInterval(5);
-        QObject::connect(&poll_, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            texts << box->text();
-            icons << box->icon();
-            for (QAbstractButton* button : box->buttons()) {
-                if (button->text() == QStringLiteral("OK"))
-                    button->click();
-            }
-            if (box->isVisible()) {
-                texts.last() += QStringLiteral(" (no OK button)");
-                box->done(0);
-            }
-        });
-        poll_.start();
-    }
-    QStringList texts;
-    QList<QMessageBox::Icon> icons;
-
-  private:
-    QTimer poll_;
-};
+using test::MessageAnswerer;
 
 QColor Base(const QLineEdit* edit) {
     return edit->palette().color(QPalette::Base);

@@ -2,6 +2,7 @@
 // in a scratch program folder holding a fresh BASE, the current subject, the archive list
 // and the correction tables of the built program folder.
 #include "TestFolder.h"
+#include "WindowTestHelpers.h"
 #include "archive/SubjectArchive.h"
 #include "archive/SubjectEntry.h"
 #include "archive/SubjectExchange.h"
@@ -35,46 +36,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-template <typename T = QWidget> T* Child(QWidget* window, const char* name) {
-    T* child = window->findChild<T*>(QString::fromLatin1(name));
-    if (!child)
-        qFatal("no control %s", name);
-    return child;
-}
-
-struct Answer {
-    QString text;
-    QString caption;
-    bool came = false;
-};
-
-// Runs `action`; the first message box it opens is answered with the button `button` and
-// its text and caption kept. No box: `came` stays false.
-Answer Answered(const std::function<void()>& action, const QString& button = "OK") {
-    Answer answer;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isVisible())
-            return;
-        poll.stop();
-        answer.came = true;
-        answer.text = box->text();
-        answer.caption = box->windowTitle();
-        for (QAbstractButton* b : box->buttons())
-            if (b->text() == button)
-                b->click();
-        if (box->isVisible()) {
-            answer.text += " (no button " + button + ")";
-            box->done(0);
-        }
-    });
-    poll.start();
-    action();
-    poll.stop();
-    return answer;
-}
+using test::Answer;
+using test::Answered;
+using test::Child;
 
 std::vector<std::string> Keys(const std::string& archive) {
     const SubjectArchive open(archive);
