@@ -483,6 +483,45 @@ void DrawingSurface::EndPrintScale(const ScreenScale& saved) {
     Printing = false;
 }
 
+SurfaceMode::SurfaceMode(DrawingSurface& surface)
+    : surface_(surface), printing_(surface.Printing), metafileOutput_(surface.MetafileOutput),
+      activeChartWindow_(surface.ActiveChartWindow), printerCanvas_(surface.PrinterCanvas),
+      metafileCanvas_(surface.MetafileCanvas), offsetX_(surface.OffsetX),
+      offsetY_(surface.OffsetY) {}
+
+SurfaceMode::~SurfaceMode() {
+    // The screen's scale comes back as the end of a print job gives it (the font base
+    // rounded from the page scale).
+    if (printScale_)
+        surface_.EndPrintScale(screenScale_);
+    surface_.Printing = printing_;
+    surface_.MetafileOutput = metafileOutput_;
+    surface_.ActiveChartWindow = activeChartWindow_;
+    surface_.PrinterCanvas = printerCanvas_;
+    surface_.MetafileCanvas = metafileCanvas_;
+    surface_.OffsetX = offsetX_;
+    surface_.OffsetY = offsetY_;
+}
+
+void SurfaceMode::onWindow(DrawingTarget& canvas, int dx, int dy) {
+    surface_.ActiveChartWindow = &canvas;
+    surface_.OffsetX += dx;
+    surface_.OffsetY += dy;
+}
+
+void SurfaceMode::onMetafile(DrawingTarget& canvas) {
+    surface_.MetafileOutput = true;
+    surface_.MetafileCanvas = &canvas;
+}
+
+void SurfaceMode::onPrinter(DrawingTarget& canvas, int pageWidth) {
+    surface_.PrinterCanvas = &canvas;
+    if (!printScale_) {
+        screenScale_ = surface_.BeginPrintScale(pageWidth);
+        printScale_ = true;
+    }
+}
+
 void DrawingSurface::ResetChartView() {
     Zoom = 1.0L;
     OffsetX = OffsetY = 0;

@@ -146,6 +146,35 @@ struct DrawingSurface {
 
 DrawingSurface& GlobalDrawingSurface();
 
+// One drawing's switch of the surface: the canvases, the output flags, the offset and the
+// print scale it sets are put back as they were when it ends, also when the drawing raises.
+class SurfaceMode {
+  public:
+    explicit SurfaceMode(DrawingSurface& surface);
+    ~SurfaceMode();
+    SurfaceMode(const SurfaceMode&) = delete;
+    SurfaceMode& operator=(const SurfaceMode&) = delete;
+
+    // Drawing into the window's canvas, shifted by (dx, dy) over the view's own offset.
+    void onWindow(DrawingTarget& canvas, int dx = 0, int dy = 0);
+    // Drawing into an enhanced metafile (the surface's metafile output on).
+    void onMetafile(DrawingTarget& canvas);
+    // Drawing on a printer page `pageWidth` device units wide, at the printer's scale.
+    void onPrinter(DrawingTarget& canvas, int pageWidth);
+
+  private:
+    DrawingSurface& surface_;
+    bool printing_;
+    bool metafileOutput_;
+    DrawingTarget* activeChartWindow_;
+    DrawingTarget* printerCanvas_;
+    DrawingTarget* metafileCanvas_;
+    std::int32_t offsetX_;
+    std::int32_t offsetY_;
+    bool printScale_ = false;
+    DrawingSurface::ScreenScale screenScale_;
+};
+
 // Start-up: PageScale = width ÷ 210 × (height ÷ width), FontBase = PageScale × 3.7, Zoom 1.
 void SetScreenScale(int screenWidth, int screenHeight,
                     DrawingSurface& surface = GlobalDrawingSurface());

@@ -24,10 +24,10 @@ constexpr long double kPageWidthUnits = 279;
 constexpr int kPdfResolution = 600;
 
 // Keeps the surface's scale, zoom, pan, flags and targets, and puts them back.
-class SurfaceScope {
+class WholeSurfaceSaved {
   public:
-    explicit SurfaceScope(DrawingSurface& surface) : surface_(surface), saved_(surface) {}
-    ~SurfaceScope() {
+    explicit WholeSurfaceSaved(DrawingSurface& surface) : surface_(surface), saved_(surface) {}
+    ~WholeSurfaceSaved() {
         // The pen, brush and font slots refer to the targets of this drawing: they were
         // released by the drawing itself.
         const SelectedObject pen = surface_.CurrentPen, brush = surface_.CurrentBrush,
@@ -37,8 +37,8 @@ class SurfaceScope {
         surface_.CurrentBrush = brush;
         surface_.CurrentFont = font;
     }
-    SurfaceScope(const SurfaceScope&) = delete;
-    SurfaceScope& operator=(const SurfaceScope&) = delete;
+    WholeSurfaceSaved(const WholeSurfaceSaved&) = delete;
+    WholeSurfaceSaved& operator=(const WholeSurfaceSaved&) = delete;
 
   private:
     DrawingSurface& surface_;
@@ -79,7 +79,7 @@ bool SheetIsLandscape(std::int32_t layout) {
 
 QImage RenderSheetImage(DrawingSurface& surface, const NatalSheetState& state,
                         const SheetInputs& inputs, const SheetRenderOptions& options) {
-    const SurfaceScope scope(surface);
+    const WholeSurfaceSaved scope(surface);
     const int width = std::max(options.width, 16);
     QImage image(width, PageHeightPixels(state.SummaryLayout, width), QImage::Format_RGB32);
     image.fill(Qt::black);
@@ -102,7 +102,7 @@ QImage RenderSheetImage(DrawingSurface& surface, const NatalSheetState& state,
 
 std::vector<char> RenderSheetPdf(DrawingSurface& surface, const NatalSheetState& state,
                                  const SheetInputs& inputs, const SheetRenderOptions& options) {
-    const SurfaceScope scope(surface);
+    const WholeSurfaceSaved scope(surface);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -121,10 +121,9 @@ std::vector<char> RenderSheetPdf(DrawingSurface& surface, const NatalSheetState&
         QPainter painter(&writer);
         {
             PainterTarget target(painter);
-            surface.PrinterCanvas = &target;
-            const DrawingSurface::ScreenScale saved = surface.BeginPrintScale(writer.width());
+            SurfaceMode mode(surface);
+            mode.onPrinter(target, writer.width());
             Draw(surface, target, state, inputs);
-            surface.EndPrintScale(saved);
         }
         painter.end();
     }
@@ -134,7 +133,7 @@ std::vector<char> RenderSheetPdf(DrawingSurface& surface, const NatalSheetState&
 std::vector<std::uint8_t> RenderSheetMetafile(DrawingSurface& surface, const NatalSheetState& state,
                                               const SheetInputs& inputs,
                                               const SheetRenderOptions& options) {
-    const SurfaceScope scope(surface);
+    const WholeSurfaceSaved scope(surface);
     const int width = std::max(options.width, 16);
     const int height = PageHeightPixels(state.SummaryLayout, width);
     UsePageWidth(surface, width);

@@ -254,24 +254,27 @@ void TFgrNaSpa::DrawCurrentSheet() {
 
 void TFgrNaSpa::DrawSheetOnTarget(int dx, int dy) {
     if (surface_.MetafileOutput) {
-        const QSize screen = ScreenSize();
-        int height = screen.height();
-        if (surface_.PrinterPresent && !PrinterIsLandscape())
-            height *= 2;
-        EmfTarget metafile(screen.width(), height);
-        surface_.MetafileCanvas = &metafile;
-        struct Clear {
-            DrawingSurface& s;
-            ~Clear() { s.MetafileCanvas = nullptr; }
-        } clear{surface_};
-        exo::DrawCurrentSheet(surface_, metafile, state_, CurrentSheetInputs(),
-                              PrinterIsLandscape());
-        metafile.save(ResolveProgramPath("Emf\\" + state_.LastMetafileName));
+        DrawSheetIntoMetafile();
         return;
     }
     if (surface_.Printing)
         return; // the print job draws on its own canvas
     DrawOnScreen(dx, dy);
+}
+
+void TFgrNaSpa::DrawSheetIntoMetafile() {
+    const QSize screen = ScreenSize();
+    int height = screen.height();
+    if (surface_.PrinterPresent && !PrinterIsLandscape())
+        height *= 2;
+    EmfTarget metafile(screen.width(), height);
+    {
+        SurfaceMode mode(surface_);
+        mode.onMetafile(metafile);
+        exo::DrawCurrentSheet(surface_, metafile, state_, CurrentSheetInputs(),
+                              PrinterIsLandscape());
+    }
+    metafile.save(ResolveProgramPath("Emf\\" + state_.LastMetafileName));
 }
 
 void TFgrNaSpa::DrawOnScreen(int dx, int dy) {
@@ -284,18 +287,8 @@ void TFgrNaSpa::DrawOnScreen(int dx, int dy) {
         painter.setRenderHint(QPainter::TextAntialiasing);
         PainterTarget target(painter);
         target.setVisible(isVisible());
-        surface_.ActiveChartWindow = &target;
-        surface_.OffsetX += dx;
-        surface_.OffsetY += dy;
-        struct Restore {
-            DrawingSurface& s;
-            int dx, dy;
-            ~Restore() {
-                s.OffsetX -= dx;
-                s.OffsetY -= dy;
-                s.ActiveChartWindow = nullptr;
-            }
-        } restore{surface_, dx, dy};
+        SurfaceMode mode(surface_);
+        mode.onWindow(target, dx, dy);
         exo::DrawCurrentSheet(surface_, target, state_, CurrentSheetInputs(), PrinterIsLandscape());
     }
     update();
@@ -454,16 +447,8 @@ void TFgrNaSpa::PrintSheet() {
         throw InOutError(printer.outputFileName().toStdString(), "print");
     {
         PainterTarget target(painter);
-        surface_.PrinterCanvas = &target;
-        const DrawingSurface::ScreenScale saved = surface_.BeginPrintScale(printer.width());
-        struct EndPrint {
-            DrawingSurface& s;
-            DrawingSurface::ScreenScale saved;
-            ~EndPrint() {
-                s.EndPrintScale(saved);
-                s.PrinterCanvas = nullptr;
-            }
-        } endPrint{surface_, saved};
+        SurfaceMode mode(surface_);
+        mode.onPrinter(target, printer.width());
         exo::DrawCurrentSheet(surface_, target, state_, CurrentSheetInputs(), PrinterIsLandscape());
     }
     painter.end();
@@ -484,15 +469,9 @@ void TFgrNaSpa::ExportSheetMetafile() {
         return;
     RecordMetafileOrientation(state_.LastMetafileName, surface_.PrinterPresent,
                               PrinterIsLandscape());
-    surface_.MetafileOutput = true;
-    struct Clear {
-        DrawingSurface& s;
-        ~Clear() { s.MetafileOutput = false; }
-    } clear{surface_};
     surface_.Zoom = 1.0L;
     surface_.OffsetX = surface_.OffsetY = 0;
-    DrawSheetOnTarget();
-    surface_.MetafileOutput = false;
+    DrawSheetIntoMetafile();
     DrawCurrentSheet();
     const QString saved =
         QString::fromStdString(ResolveProgramPath("Emf\\" + state_.LastMetafileName));

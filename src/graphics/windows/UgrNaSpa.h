@@ -80,6 +80,8 @@ class TFgrNaSpa : public FullScreenWindow {
     // The sheet on the screen canvas (with the pan shifted by dx, dy), the printer or the
     // metafile, as the surface's flags choose.
     void DrawSheetOnTarget(int dx = 0, int dy = 0);
+    // The sheet drawn into Emf\LastMetafileName, at the screen's size.
+    void DrawSheetIntoMetafile();
     void DrawOnScreen(int dx, int dy);
     void PrintDummyJob();
     QString PrintFileName();

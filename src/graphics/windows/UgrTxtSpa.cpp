@@ -98,8 +98,8 @@ CalibrationFigureShape CalibrationFigure(long double stretchH, long double stret
 }
 
 void DrawCalibrationFigure(DrawingSurface& surface, DrawingTarget& dc, bool printerLandscape) {
-    DrawingTarget* const previous = surface.ActiveChartWindow;
-    surface.ActiveChartWindow = &dc;
+    SurfaceMode mode(surface);
+    mode.onWindow(dc);
     const CalibrationFigureShape shape = CalibrationFigure(surface.StretchH, surface.StretchV);
 
     surface.SelectPen(dc, kCirclePen);
@@ -114,8 +114,6 @@ void DrawCalibrationFigure(DrawingSurface& surface, DrawingTarget& dc, bool prin
         segment(tick);
     surface.ReleasePen(dc);
     surface.DrawPageFrame(dc, printerLandscape);
-
-    surface.ActiveChartWindow = previous;
 }
 
 int StretchPosition(long double divisor) {
