@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,50 @@ TEST(DrawingSurface, TargetFollowsTheFlags) {
     EXPECT_EQ(s.Target(), nullptr) << "no printer answered";
     s.PrinterPresent = true;
     EXPECT_EQ(s.Target(), &printer);
+}
+
+// A drawing's mode switches the targets, flags, offset and scale for its time only, and puts
+// them back also when the drawing raises; the screen's font base comes back rounded, as the
+// end of a print job gives it.
+TEST(DrawingSurface, ADrawingsModeEndsWithIt) {
+    RecordingTarget window, printer, metafile, earlier;
+    DrawingSurface s = ScreenSurface();
+    s.PrinterPresent = true;
+    s.ActiveChartWindow = &earlier;
+    s.OffsetX = 5;
+    const long double pageScale = s.PageScale;
+    const auto drawn = [&](const std::function<void(SurfaceMode&)>& start) {
+        try {
+            SurfaceMode mode(s);
+            start(mode);
+            throw std::runtime_error("the drawing fails");
+        } catch (const std::runtime_error&) {
+        }
+    };
+    drawn([&](SurfaceMode& mode) {
+        mode.onWindow(window, 3, 4);
+        EXPECT_EQ(s.Target(), &window);
+        EXPECT_EQ(s.OffsetX, 8);
+        EXPECT_EQ(s.OffsetY, 4);
+    });
+    drawn([&](SurfaceMode& mode) {
+        mode.onMetafile(metafile);
+        EXPECT_EQ(s.Target(), &metafile);
+    });
+    drawn([&](SurfaceMode& mode) {
+        mode.onPrinter(printer, 4960);
+        EXPECT_EQ(s.Target(), &printer);
+        EXPECT_NE(s.PageScale, pageScale);
+    });
+    EXPECT_EQ(s.Target(), &earlier);
+    EXPECT_EQ(s.OffsetX, 5);
+    EXPECT_EQ(s.OffsetY, 0);
+    EXPECT_FALSE(s.Printing);
+    EXPECT_FALSE(s.MetafileOutput);
+    EXPECT_EQ(s.PrinterCanvas, nullptr);
+    EXPECT_EQ(s.MetafileCanvas, nullptr);
+    EXPECT_EQ(s.PageScale, pageScale);
+    EXPECT_EQ(s.FontBase, std::round(static_cast<double>(pageScale * 3.7L)));
 }
 
 // Every code of the pen table, at PageScale 8, Zoom 2 and line factor 1.
