@@ -6,25 +6,25 @@
 
 namespace exo {
 
-QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {
+QLabel* AddLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry) {
     auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
+    label->setObjectName(name);
     label->setGeometry(geometry);
     return label;
 }
 
-QLineEdit* AddEdit(QWidget* parent, const char* name, const QRect& geometry, bool readOnly) {
+QLineEdit* AddEdit(QWidget* parent, const QString& name, const QRect& geometry, bool readOnly) {
     auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
+    edit->setObjectName(name);
     edit->setGeometry(geometry);
     edit->setReadOnly(readOnly);
     return edit;
 }
 
-QPushButton* AddButton(QWidget* parent, const char* name, const QString& text,
+QPushButton* AddButton(QWidget* parent, const QString& name, const QString& text,
                        const QRect& geometry) {
     auto* button = new QPushButton(text, parent);
-    button->setObjectName(QString::fromLatin1(name));
+    button->setObjectName(name);
     button->setGeometry(geometry);
     // Enter in an edit presses no button: the edits give Enter their own meaning.
     button->setAutoDefault(false);

@@ -13,11 +13,26 @@ class QWidget;
 
 namespace exo {
 
-QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry);
-QLineEdit* AddEdit(QWidget* parent, const char* name, const QRect& geometry, bool readOnly = false);
+QLabel* AddLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry);
+QLineEdit* AddEdit(QWidget* parent, const QString& name, const QRect& geometry,
+                   bool readOnly = false);
 // Enter in an edit presses no button: the edits give Enter their own meaning.
-QPushButton* AddButton(QWidget* parent, const char* name, const QString& text,
+QPushButton* AddButton(QWidget* parent, const QString& name, const QString& text,
                        const QRect& geometry);
+
+// The same with the names the forms write as literals.
+inline QLabel* AddLabel(QWidget* parent, const char* name, const QString& text,
+                        const QRect& geometry) {
+    return AddLabel(parent, QString::fromLatin1(name), text, geometry);
+}
+inline QLineEdit* AddEdit(QWidget* parent, const char* name, const QRect& geometry,
+                          bool readOnly = false) {
+    return AddEdit(parent, QString::fromLatin1(name), geometry, readOnly);
+}
+inline QPushButton* AddButton(QWidget* parent, const char* name, const QString& text,
+                              const QRect& geometry) {
+    return AddButton(parent, QString::fromLatin1(name), text, geometry);
+}
 
 // The colours the forms give their controls: one role of a widget's palette in every state,
 // so that a disabled (locked) edit keeps its colours.

@@ -55,29 +55,12 @@ int RowTop(int row) {
     return kFirstRowTop + row * kRowPitch;
 }
 
-QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, QRect geometry) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setGeometry(geometry);
-    return label;
-}
-
+// An orb edit: aqua until a value is refused.
 QLineEdit* MakeEdit(QWidget* parent, const QString& name, QRect geometry) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setGeometry(geometry);
+    QLineEdit* edit = AddEdit(parent, name, geometry);
     edit->setAutoFillBackground(true);
     SetColour(edit, QPalette::Base, kAqua);
     return edit;
-}
-
-QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& text, QRect geometry) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setGeometry(geometry);
-    // As in the rest of the program, Enter in an edit presses no button.
-    button->setAutoDefault(false);
-    return button;
 }
 
 QFrame* MakeBevel(QWidget* parent, const QString& name, int left) {
@@ -155,8 +138,8 @@ void TFoOrbSpa::BuildRows() {
                                             QStringFromCp1252(OrbSetItem('B')),
                                             QStringFromCp1252(OrbSetItem('C'))};
     for (int column = 0; column < 3; ++column) {
-        auto* header = MakeLabel(this, QStringLiteral("Label%1").arg(36 + column), headers[column],
-                                 QRect(kColumnLeft[column], 2, kColumnWidth, kFirstRowTop - 6));
+        auto* header = AddLabel(this, QStringLiteral("Label%1").arg(36 + column), headers[column],
+                                QRect(kColumnLeft[column], 2, kColumnWidth, kFirstRowTop - 6));
         header->setAlignment(Qt::AlignCenter);
         header->setWordWrap(true);
     }
@@ -164,19 +147,19 @@ void TFoOrbSpa::BuildRows() {
     for (int row = 0; row < kAspectKinds; ++row) {
         const int kind = kFormOrder[row];
         const int top = RowTop(row);
-        images_[row] = MakeLabel(this, QStringLiteral("Image%1").arg(row + 1), QString(),
-                                 QRect(6, top, 18, 18));
+        images_[row] = AddLabel(this, QStringLiteral("Image%1").arg(row + 1), QString(),
+                                QRect(6, top, 18, 18));
         names_[row] =
-            MakeLabel(this, QStringLiteral("Label%1").arg(row + 1),
-                      QStringFromCp1252(AspectLabel(kind)), QRect(28, top, 100, kEditHeight));
+            AddLabel(this, QStringLiteral("Label%1").arg(row + 1),
+                     QStringFromCp1252(AspectLabel(kind)), QRect(28, top, 100, kEditHeight));
         if (IsPrincipal(kind)) {
             QFont bold = names_[row]->font();
             bold.setBold(true);
             names_[row]->setFont(bold);
         }
         angles_[row] =
-            MakeLabel(this, QStringLiteral("Label%1").arg(row + 15),
-                      QString::fromUtf8(kRowAngles[row]), QRect(130, top, 46, kEditHeight));
+            AddLabel(this, QStringLiteral("Label%1").arg(row + 15),
+                     QString::fromUtf8(kRowAngles[row]), QRect(130, top, 46, kEditHeight));
         SetColour(angles_[row], QPalette::WindowText, kBlue);
 
         const QString name = QString::fromLatin1(kRowNames[row]);
@@ -209,7 +192,7 @@ void TFoOrbSpa::BuildRows() {
 
 void TFoOrbSpa::BuildSidePanel() {
     LabelOrbite =
-        MakeLabel(this, QStringLiteral("LabelOrbite"), QString(), QRect(kSideLeft, 2, 118, 34));
+        AddLabel(this, QStringLiteral("LabelOrbite"), QString(), QRect(kSideLeft, 2, 118, 34));
     LabelOrbite->setWordWrap(true);
     LabelOrbite->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Edit1 = new QLineEdit(this);
@@ -220,8 +203,8 @@ void TFoOrbSpa::BuildSidePanel() {
 
     // Top to bottom: sets A, B and C.
     const auto adoptButton = [this](const char* name, int top, char letter) {
-        QPushButton* button = MakeButton(this, QString::fromLatin1(name), QStringLiteral("Adoptar"),
-                                         QRect(kSideLeft, top, 118, 30));
+        QPushButton* button = AddButton(this, QString::fromLatin1(name), QStringLiteral("Adoptar"),
+                                        QRect(kSideLeft, top, 118, 30));
         button->setToolTip(QStringFromCp1252(OrbSetItem(letter)));
         return button;
     };
@@ -236,14 +219,14 @@ void TFoOrbSpa::BuildSidePanel() {
         QStringLiteral("Valor"), QStringLiteral("máximo de "), QStringLiteral("las órbitas"),
         QStringLiteral("± 15°")};
     for (int line = 0; line < 4; ++line) {
-        auto* label = MakeLabel(this, QStringLiteral("Label%1").arg(41 + line), maximumNote[line],
-                                QRect(kSideLeft, 178 + 16 * line, 118, 16));
+        auto* label = AddLabel(this, QStringLiteral("Label%1").arg(41 + line), maximumNote[line],
+                               QRect(kSideLeft, 178 + 16 * line, 118, 16));
         label->setAlignment(Qt::AlignCenter);
     }
-    MakeLabel(this, QStringLiteral("Image15"), QString(), QRect(kSideLeft + 50, 246, 18, 18));
+    AddLabel(this, QStringLiteral("Image15"), QString(), QRect(kSideLeft + 50, 246, 18, 18));
 
-    BitBtnRitorna = MakeButton(this, QStringLiteral("BitBtnRitorna"),
-                               QStringLiteral("Volver al Menú"), QRect(kSideLeft, 306, 118, 40));
+    BitBtnRitorna = AddButton(this, QStringLiteral("BitBtnRitorna"),
+                              QStringLiteral("Volver al Menú"), QRect(kSideLeft, 306, 118, 40));
     connect(BitBtnRitorna, &QPushButton::clicked, this, &TFoOrbSpa::BitBtnRitornaClick);
 }
 
@@ -253,7 +236,7 @@ void TFoOrbSpa::BuildExtrasPanel() {
     Panel1->setGeometry(kSideLeft - 4, 52, 124, 250);
     Panel1->setAutoFillBackground(true);
     const auto note = [this](int number, const QString& text, int top) {
-        MakeLabel(Panel1, QStringLiteral("Label%1").arg(number), text, QRect(4, top, 116, 16));
+        AddLabel(Panel1, QStringLiteral("Label%1").arg(number), text, QRect(4, top, 116, 16));
     };
     note(29, QStringLiteral("Paralelos de declinación"), 4);
     note(30, QStringLiteral("y Contra-Paralelos"), 20);

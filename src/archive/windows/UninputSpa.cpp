@@ -56,31 +56,13 @@ std::string Bytes(const QString& text) {
     return Cp1252FromQString(text);
 }
 
+// An edit of the form: white with black text, at most `maxLength` characters when given.
 QLineEdit* MakeEdit(QWidget* parent, const char* name, const QRect& where, int maxLength = 0) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setGeometry(where);
+    QLineEdit* edit = AddEdit(parent, name, where);
     if (maxLength > 0)
         edit->setMaxLength(maxLength);
     SetEditColours(edit, kWhite, kBlack);
     return edit;
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& where) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(where);
-    return label;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text,
-                        const QRect& where) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(where);
-    // Enter in an edit moves on to the next edit; it never presses a button.
-    button->setAutoDefault(false);
-    return button;
 }
 
 bool IntegerIn(std::string_view text, int low, int high, int& value) {
@@ -194,8 +176,8 @@ TFoInputSpa::TFoInputSpa(QWidget* parent)
 TFoInputSpa::~TFoInputSpa() = default;
 
 void TFoInputSpa::BuildNameAndDate() {
-    LabNome = MakeLabel(this, "LabNome", QStringLiteral("Especifique siempre el nombre"),
-                        QRect(10, 8, 316, 16));
+    LabNome = AddLabel(this, "LabNome", QStringLiteral("Especifique siempre el nombre"),
+                       QRect(10, 8, 316, 16));
     LabNome->installEventFilter(this);
     EditSogg = MakeEdit(this, "EditSogg", QRect(10, 26, 316, kEditHeight), 38);
     EditSogg->setText(QStringLiteral("HOY"));
@@ -210,22 +192,22 @@ void TFoInputSpa::BuildNameAndDate() {
     });
     connect(EditSogg, &QLineEdit::textChanged, this, &TFoInputSpa::markStale);
 
-    LabData = MakeLabel(this, "LabData", QStringLiteral("Fecha y hora de Nacimiento"),
-                        QRect(10, 58, 316, 16));
+    LabData = AddLabel(this, "LabData", QStringLiteral("Fecha y hora de Nacimiento"),
+                       QRect(10, 58, 316, 16));
     LabData->installEventFilter(this);
     QFont bold = LabData->font();
     bold.setBold(true);
     LabData->setFont(bold);
     LabNome->setFont(bold);
 
-    MakeLabel(this, "LabGiorno", QStringLiteral("Día"), QRect(10, 76, 36, 16));
-    MakeLabel(this, "LabMese", QStringLiteral("Mes"), QRect(52, 76, 36, 16));
-    MakeLabel(this, "LabAnno", QStringLiteral("Año"), QRect(94, 76, 52, 16));
+    AddLabel(this, "LabGiorno", QStringLiteral("Día"), QRect(10, 76, 36, 16));
+    AddLabel(this, "LabMese", QStringLiteral("Mes"), QRect(52, 76, 36, 16));
+    AddLabel(this, "LabAnno", QStringLiteral("Año"), QRect(94, 76, 52, 16));
     EditGiorno = MakeEdit(this, "EditGiorno", QRect(10, 92, 36, kEditHeight), 2);
     EditMese = MakeEdit(this, "EditMese", QRect(52, 92, 36, kEditHeight), 2);
     EditAnno = MakeEdit(this, "EditAnno", QRect(94, 92, 52, kEditHeight), 4);
-    MakeLabel(this, "LabOra", QStringLiteral("Hora"), QRect(10, 120, 36, 16));
-    MakeLabel(this, "LabMinuti", QStringLiteral("Min."), QRect(52, 120, 36, 16));
+    AddLabel(this, "LabOra", QStringLiteral("Hora"), QRect(10, 120, 36, 16));
+    AddLabel(this, "LabMinuti", QStringLiteral("Min."), QRect(52, 120, 36, 16));
     EditOra = MakeEdit(this, "EditOra", QRect(10, 136, 36, kEditHeight), 2);
     EditMinuti = MakeEdit(this, "EditMinuti", QRect(52, 136, 36, kEditHeight), 2);
     for (QLineEdit* edit : dateEdits()) {
@@ -244,11 +226,11 @@ void TFoInputSpa::BuildNameAndDate() {
     DateTimePicker1->setGeometry(156, 92, 110, kEditHeight);
     connect(DateTimePicker1, &QDateEdit::dateChanged, this, &TFoInputSpa::DateTimePicker1Change);
 
-    BitBtnOggi = MakeButton(this, "BitBtnOggi", QStringLiteral("Hoy"), QRect(272, 91, 54, 26));
+    BitBtnOggi = AddButton(this, "BitBtnOggi", QStringLiteral("Hoy"), QRect(272, 91, 54, 26));
     connect(BitBtnOggi, &QPushButton::clicked, this, &TFoInputSpa::BitBtnOggiClick);
 
-    LabNote = MakeLabel(this, "LabNote", QStringLiteral("TIEMPOS DE REG. NO ACTUALIZADOS"),
-                        QRect(100, 140, 226, 16));
+    LabNote = AddLabel(this, "LabNote", QStringLiteral("TIEMPOS DE REG. NO ACTUALIZADOS"),
+                       QRect(100, 140, 226, 16));
     LabNote->setFont(bold);
     QPalette notePalette = LabNote->palette();
     notePalette.setColor(QPalette::WindowText, kRed);
@@ -257,8 +239,8 @@ void TFoInputSpa::BuildNameAndDate() {
 }
 
 void TFoInputSpa::BuildLocality() {
-    auto* title = MakeLabel(this, "LabLocal", QStringLiteral("Localidad de Nacimiento"),
-                            QRect(10, 168, 316, 16));
+    auto* title = AddLabel(this, "LabLocal", QStringLiteral("Localidad de Nacimiento"),
+                           QRect(10, 168, 316, 16));
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
@@ -288,14 +270,14 @@ void TFoInputSpa::BuildLocality() {
     ScrollBar1->setPageStep(kLocalityWindowLines);
     connect(ScrollBar1, &QScrollBar::actionTriggered, this, &TFoInputSpa::ScrollBar1Scroll);
 
-    MakeLabel(this, "LabDoppio", QStringLiteral("Doble clic para seleccionar"),
-              QRect(10, 216 + listHeight, 316, 16));
-    BBItalia = MakeButton(this, "BBItalia", QStringLiteral("Localidades Italianas"),
-                          QRect(10, 238 + listHeight, 155, 28));
+    AddLabel(this, "LabDoppio", QStringLiteral("Doble clic para seleccionar"),
+             QRect(10, 216 + listHeight, 316, 16));
+    BBItalia = AddButton(this, "BBItalia", QStringLiteral("Localidades Italianas"),
+                         QRect(10, 238 + listHeight, 155, 28));
     connect(BBItalia, &QPushButton::clicked, this,
             [this] { SwitchLocalityFile(LocalitySource::Italian); });
-    BBperson = MakeButton(this, "BBperson", QStringLiteral("Localidades Extranjeras"),
-                          QRect(171, 238 + listHeight, 155, 28));
+    BBperson = AddButton(this, "BBperson", QStringLiteral("Localidades Extranjeras"),
+                         QRect(171, 238 + listHeight, 155, 28));
     connect(BBperson, &QPushButton::clicked, this,
             [this] { SwitchLocalityFile(LocalitySource::Foreign); });
 }
@@ -329,8 +311,8 @@ void TFoInputSpa::BuildResultPanel() {
     };
     int top = 26;
     for (const Row& row : rows) {
-        MakeLabel(PanelResult, row.label, QString::fromUtf8(row.labelText),
-                  QRect(10, top + 4, 128, 16));
+        AddLabel(PanelResult, row.label, QString::fromUtf8(row.labelText),
+                 QRect(10, top + 4, 128, 16));
         *row.edit =
             MakeEdit(PanelResult, row.name, QRect(140, top, 164, kEditHeight), row.maxLength);
         top += 30;
@@ -380,7 +362,7 @@ void TFoInputSpa::BuildManualPanel() {
         return e;
     };
     const auto label = [this](const char* name, const QString& text, int left, int top, int width) {
-        MakeLabel(PanelMan, name, text, QRect(left, top, width, 16));
+        AddLabel(PanelMan, name, text, QRect(left, top, width, 16));
     };
 
     label("LabManLat", QStringLiteral("Latitud (grados, N/S, minutos)"), 10, 24, 296);
@@ -397,22 +379,22 @@ void TFoInputSpa::BuildManualPanel() {
     EditSecLon = edit("EditSecLon", 102, 138, 40, 2);
     EditEWore = edit("EditEWore", 148, 138, 30, 1);
 
-    BitBtn1 = MakeButton(PanelMan, "BitBtn1", QStringLiteral("&OK"), QRect(10, 184, 100, 30));
+    BitBtn1 = AddButton(PanelMan, "BitBtn1", QStringLiteral("&OK"), QRect(10, 184, 100, 30));
     connect(BitBtn1, &QPushButton::clicked, this, &TFoInputSpa::BitBtn1Click);
-    BitBtn2 = MakeButton(PanelMan, "BitBtn2", QStringLiteral("&Canc"), QRect(120, 184, 100, 30));
+    BitBtn2 = AddButton(PanelMan, "BitBtn2", QStringLiteral("&Canc"), QRect(120, 184, 100, 30));
     connect(BitBtn2, &QPushButton::clicked, this, &TFoInputSpa::BitBtn2Click);
     PanelMan->hide();
 }
 
 void TFoInputSpa::BuildButtons() {
-    BBprosegui = MakeButton(this, "BBprosegui", QStringLiteral("Continuar"),
-                            QRect(340, kClientHeight - 46, 152, 34));
+    BBprosegui = AddButton(this, "BBprosegui", QStringLiteral("Continuar"),
+                           QRect(340, kClientHeight - 46, 152, 34));
     QFont bold = BBprosegui->font();
     bold.setBold(true);
     BBprosegui->setFont(bold);
     connect(BBprosegui, &QPushButton::clicked, this, &TFoInputSpa::BBprosegui1Click);
-    BBRitorna = MakeButton(this, "BBRitorna", QStringLiteral("Anular y Volver"),
-                           QRect(502, kClientHeight - 46, 152, 34));
+    BBRitorna = AddButton(this, "BBRitorna", QStringLiteral("Anular y Volver"),
+                          QRect(502, kClientHeight - 46, 152, 34));
     connect(BBRitorna, &QPushButton::clicked, this, &TFoInputSpa::BBRitornaClick);
 }
 
