@@ -70,7 +70,7 @@ std::string TextFolderOf(const std::string& archive) {
 // Whether a subject or notes file can stay as it is: it holds at least its record 0. An empty
 // file (left by an earlier failed start) gets its placeholder.
 bool HoldsRecordZero(const std::string& name) {
-    return FileExists(name) && !ReadWholeFile(name).empty();
+    return FileExists(name) && FileByteSize(ResolveProgramPath(name)) > 0;
 }
 
 // One change: the subject and notes files first, the key file last, since the key file's
@@ -101,7 +101,7 @@ void EnsureBaseArchive() {
     // Subjects without their key file are damage, not a first start: the names live only in
     // the keys, and an empty key file would hide every subject for good.
     if (FileExists("BASE.ST2")) {
-        const std::int64_t size = static_cast<std::int64_t>(ReadWholeFile("BASE.ST2").size());
+        const std::int64_t size = FileByteSize(ResolveProgramPath("BASE.ST2"));
         if (size > static_cast<std::int64_t>(SubjectRecord::kSize))
             throw InOutError(ResolveProgramPath("BASE.ST1"), "open",
                              "falta el archivo de claves y BASE.ST2 tiene sujetos; "
@@ -229,7 +229,7 @@ struct RecordTail {
 
 RecordTail TailOf(const std::string& name, std::size_t recordSize) {
     RecordTail tail{name, recordSize};
-    tail.size = static_cast<std::int64_t>(ReadWholeFile(name).size());
+    tail.size = FileByteSize(ResolveProgramPath(name));
     tail.whole = tail.size - tail.size % static_cast<std::int64_t>(recordSize);
     return tail;
 }
@@ -298,8 +298,8 @@ ArchiveRepair RepairArchive(const std::string& name) {
     // Keys whose subject is not in the subject file are reported, never removed: the name
     // they hold is the only copy of it.
     const KeyRecords keys = KeyRecords::Load(KeyFileName(name));
-    const std::int64_t subjects = static_cast<std::int64_t>(
-        ReadWholeFile(SubjectFileName(name)).size() / SubjectRecord::kSize);
+    const std::int64_t subjects = FileByteSize(ResolveProgramPath(SubjectFileName(name))) /
+                                  static_cast<std::int64_t>(SubjectRecord::kSize);
     for (std::int64_t position = 1; position < keys.size(); ++position) {
         const std::optional<std::int64_t> number = SubjectNumberOf(keys.key(position));
         if (!number || *number < 1 || *number >= subjects)

@@ -298,18 +298,21 @@ void FileChange::RemoveLinks() noexcept {
     links_.clear();
 }
 
+void FileChange::putEntry(char kind, bool existed, const std::string& path, std::int64_t size) {
+    entries_ += kind;
+    entries_ += static_cast<char>(existed ? 1 : 0);
+    PutNumber(entries_, path.size(), 4);
+    entries_ += path;
+    PutNumber(entries_, static_cast<std::uint64_t>(size), 8);
+    ++entryCount_;
+}
+
 void FileChange::keepWhole(const std::string& name) {
     const std::string path = ResolveProgramPath(name);
     const bool existed = Exists(path);
     const std::string old = existed ? ReadFileBytes(path) : std::string();
-    std::string& out = entries_;
-    out += 'W';
-    out += static_cast<char>(existed ? 1 : 0);
-    PutNumber(out, path.size(), 4);
-    out += path;
-    PutNumber(out, old.size(), 8);
-    out += old;
-    ++entryCount_;
+    putEntry('W', existed, path, static_cast<std::int64_t>(old.size()));
+    entries_ += old;
 }
 
 void FileChange::keepReplaced(const std::string& name) {
@@ -328,15 +331,9 @@ void FileChange::keepReplaced(const std::string& name) {
         return;
     }
     links_.push_back(link);
-    std::string& out = entries_;
-    out += 'L';
-    out += static_cast<char>(1);
-    PutNumber(out, path.size(), 4);
-    out += path;
-    PutNumber(out, 0, 8);
-    PutNumber(out, link.size(), 4);
-    out += link;
-    ++entryCount_;
+    putEntry('L', true, path, 0);
+    PutNumber(entries_, link.size(), 4);
+    entries_ += link;
 }
 
 void FileChange::keepRecords(const std::string& name,
@@ -344,31 +341,21 @@ void FileChange::keepRecords(const std::string& name,
     const std::string path = ResolveProgramPath(name);
     struct stat info {};
     const bool existed = ::stat(path.c_str(), &info) == 0;
-    std::string& out = entries_;
-    out += 'R';
-    out += static_cast<char>(existed ? 1 : 0);
-    PutNumber(out, path.size(), 4);
-    out += path;
     const auto size = existed ? static_cast<std::int64_t>(info.st_size) : 0;
-    PutNumber(out, static_cast<std::uint64_t>(size), 8);
-    std::string old;
+    // Only the ranges the change overwrites are read, not the whole file.
     std::vector<std::pair<std::int64_t, std::string>> kept;
-    if (existed && !ranges.empty()) {
-        old = ReadFileBytes(path);
-        for (const auto& [offset, length] : ranges) {
-            if (offset < 0 || length <= 0 || offset >= size)
-                continue;
-            kept.emplace_back(offset, old.substr(static_cast<std::size_t>(offset),
-                                                 static_cast<std::size_t>(length)));
-        }
+    for (const auto& [offset, length] : ranges) {
+        if (offset < 0 || length <= 0 || offset >= size)
+            continue;
+        kept.emplace_back(offset, ReadBytesAt(path, offset, static_cast<std::size_t>(length)));
     }
-    PutNumber(out, kept.size(), 4);
+    putEntry('R', existed, path, size);
+    PutNumber(entries_, kept.size(), 4);
     for (const auto& [offset, bytes] : kept) {
-        PutNumber(out, static_cast<std::uint64_t>(offset), 8);
-        PutNumber(out, bytes.size(), 4);
-        out += bytes;
+        PutNumber(entries_, static_cast<std::uint64_t>(offset), 8);
+        PutNumber(entries_, bytes.size(), 4);
+        entries_ += bytes;
     }
-    ++entryCount_;
 }
 
 void FileChange::begin() {
@@ -406,13 +393,6 @@ void FileChange::commit() {
     done_ = true;
     // After the commit point the old files are no longer needed.
     RemoveLinks();
-}
-
-void FileChange::rollBack() {
-    if (!begun_ || done_)
-        return;
-    done_ = true;
-    RollBackJournal(journal_);
 }
 
 } // namespace exo

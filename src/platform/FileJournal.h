@@ -79,10 +79,10 @@ class FileChange {
 
     void begin();
     void commit();
-    // Rolls back now and removes the journal; raises InOutError when it cannot.
-    void rollBack();
 
   private:
+    // The fields every entry begins with (kind, existed, path, size).
+    void putEntry(char kind, bool existed, const std::string& path, std::int64_t size);
     void RemoveLinks() noexcept;
 
     std::string journal_;

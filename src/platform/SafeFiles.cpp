@@ -226,6 +226,38 @@ std::string ReadFileBytes(const std::string& path) {
     return bytes;
 }
 
+std::string ReadBytesAt(const std::string& path, std::int64_t offset, std::size_t length) {
+    int fd;
+    do
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        Fail(path, "open", errno);
+    FileDescriptor file(fd);
+    std::string bytes(length, '\0');
+    std::size_t done = 0;
+    while (done < length) {
+        const ssize_t got = ::pread(file.get(), bytes.data() + done, length - done,
+                                    static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            Fail(path, "read", errno);
+        if (got == 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+std::int64_t FileByteSize(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        Fail(path, "size", errno);
+    return static_cast<std::int64_t>(info.st_size);
+}
+
 namespace {
 
 // Syncs the folder of `file` after a change of its entries; a failure names the file.
@@ -265,28 +297,22 @@ void ReplaceFileBytes(const std::string& path, std::string_view bytes, const cha
     if (fd < 0)
         Fail(path, action, errno);
     FileDescriptor file(fd);
-    const auto failed = [&](int error) {
-        file.close();
+    // Any failure before the rename takes the temporary file away and leaves the old one.
+    const auto failed = [&] {
+        const int error = errno;
+        if (file.get() >= 0)
+            file.close();
         ::unlink(temporary.c_str());
         Fail(path, action, error);
     };
     // The new file keeps the permissions of the one it replaces.
     struct stat old {};
     const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-    if (::fchmod(file.get(), mode) != 0)
-        failed(errno);
-    if (!WriteAll(file.get(), bytes, -1) || !Sync(file.get()))
-        failed(errno);
-    if (!file.close()) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        Fail(path, action, error);
-    }
-    if (!fault_seam::Pass() || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        Fail(path, action, error);
-    }
+    if (::fchmod(file.get(), mode) != 0 || !WriteAll(file.get(), bytes, -1) || !Sync(file.get()) ||
+        !file.close())
+        failed();
+    if (!fault_seam::Pass() || ::rename(temporary.c_str(), path.c_str()) != 0)
+        failed();
     SyncFolderOf(path, action);
 }
 

@@ -31,6 +31,10 @@ std::string ErrorNumberText(int error);
 
 // The whole file, opened for reading only; raises InOutError when it cannot be read.
 std::string ReadFileBytes(const std::string& path);
+// `length` bytes from `offset`, as far as the file reaches; raises InOutError.
+std::string ReadBytesAt(const std::string& path, std::int64_t offset, std::size_t length);
+// The size of a file in bytes, without reading it; raises InOutError.
+std::int64_t FileByteSize(const std::string& path);
 
 // Replaces the file with exactly these bytes, all or nothing (rule 1); raises InOutError
 // naming `action` when it cannot.
