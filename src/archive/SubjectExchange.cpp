@@ -95,7 +95,7 @@ void CreateArchiveFiles(const std::string& name) {
 } // namespace
 
 void EnsureBaseArchive() {
-    CleanProgramFolder();
+    FinishInterruptedChange();
     if (FileExists("BASE.st1"))
         return;
     // Subjects without their key file are damage, not a first start: the names live only in

@@ -11,6 +11,7 @@
 #include "astro/TextHelpers.h"
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
+#include "platform/FileJournal.h"
 #include "platform/NumberText.h"
 #include "platform/ProgramPaths.h"
 #include "shell/CommandSupport.h"
@@ -391,7 +392,9 @@ Output SubjectCommand(const CommandLine& line) {
     const auto action = line.words.empty() ? kActions.end() : kActions.find(line.words[0]);
     if (action == kActions.end())
         throw UsageError("uso: exorvex " + kSubjectUsage);
-    // The program makes the personal archive at its start; the tool does it before any use.
+    // What the program does at its start, the tool does before any use: an interrupted
+    // change is rolled back, leftovers of killed rewrites go, the personal archive is made.
+    CleanProgramFolder();
     EnsureBaseArchive();
     return action->second(line);
 }

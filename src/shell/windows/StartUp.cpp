@@ -20,6 +20,7 @@
 #include "graphics/windows/Unstampa.h"
 #include "platform/ErrorBox.h"
 #include "platform/Errors.h"
+#include "platform/FileJournal.h"
 #include "platform/ProgramPrinter.h"
 #include "remedies/windows/UnAggRep.h"
 #include "remedies/windows/UnAggiorna.h"
@@ -46,6 +47,9 @@
 namespace exo {
 
 void StartProgram() {
+    // A change cut short by a kill is rolled back, and what killed rewrites left is removed,
+    // once, before anything reads the program folder.
+    RunChecked([] { CleanProgramFolder(); });
     ClearChartState();
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize screenSize = screen ? screen->geometry().size() : QSize(1024, 768);
