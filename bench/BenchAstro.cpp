@@ -62,14 +62,13 @@ void BM_FullChart(benchmark::State& state) {
     const auto& instants = BirthInstants();
     const CorrectionSource& corrections = ProgramFolderCorrections();
     ChartState chart;
-    chart.HouseSystemName = "PLACIDO";
     chart.NodeKind = "VERO";
     chart.ApogeeKind = "VERA";
     std::size_t next = 0;
     for (auto _ : state) {
         const BirthInstant& at = instants[next];
         next = (next + 1) % instants.size();
-        ComputeHouses(at.houses, chart);
+        ComputeHouses(at.houses, "PLACIDO", chart);
         ComputePositionsWithMotion(0, at.julianDay, chart, corrections);
         benchmark::DoNotOptimize(chart.ChartLongitude.data());
         benchmark::DoNotOptimize(chart.ChartLatitude.data());
@@ -113,10 +112,9 @@ int main(int argc, char** argv) {
         // missing file or an unavailable body shows here rather than inside a benchmark.
         for (const BirthInstant& at : BirthInstants()) {
             exo::ChartState chart;
-            chart.HouseSystemName = "PLACIDO";
             chart.NodeKind = "VERO";
             chart.ApogeeKind = "VERA";
-            exo::ComputeHouses(at.houses, chart);
+            exo::ComputeHouses(at.houses, "PLACIDO", chart);
             exo::ComputePositionsWithMotion(0, at.julianDay, chart,
                                             exo::ProgramFolderCorrections());
             for (int body : kReferenceBodies)

@@ -231,34 +231,10 @@ std::vector<std::string> PowersLines(const MasterScores& scores) {
     return lines;
 }
 
-// The correction as typed: a signed decimal number with "." or "," before its fraction.
-bool ReadCorrection(std::string_view text, long double& x) {
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    std::string number;
-    std::size_t i = 0;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        number += text[i++];
-    bool digits = false;
-    bool separator = false;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c >= '0' && c <= '9') {
-            number += c;
-            digits = true;
-        } else if ((c == '.' || c == ',') && !separator) {
-            number += '.';
-            separator = true;
-        } else {
-            return false;
-        }
-    }
-    return digits && ParseReal(number, x);
-}
-
+// The scoring is reckoned in Placidus houses, whatever houses the chart on show is in.
 void TakeHouses(ChartState& chart) {
     chart.HouseMode = 1;
-    ComputeHouses(HouseInputsOf(chart), chart);
+    ComputeHouses(HouseInputsOf(chart), "PLACIDO", chart);
 }
 
 } // namespace
@@ -425,7 +401,7 @@ std::string ReadNatalData(ChartState& chart) {
     const std::string correction = StripTrailingBlanks(Characters(stamp, 13, 6));
     chart.CorrectionText = correction;
     long double timeCorrection = 0;
-    chart.TimeCorrection = ReadCorrection(correction, timeCorrection) ? timeCorrection : 0;
+    chart.TimeCorrection = ParseTypedReal(correction, timeCorrection) ? timeCorrection : 0;
     // The header names the zone as seen from Greenwich: the opposite sign of the correction.
     std::string gmt;
     if (!correction.empty() && correction[0] == '-')
@@ -509,7 +485,6 @@ void RunMasterScoring(ChartState& chart) {
 }
 
 PowersRetroMarks PreparePowersChart(ChartState& chart) {
-    chart.HouseSystemName = "PLACIDO";
     chart.BirthMinuteWhole = static_cast<std::int32_t>(std::nearbyint(chart.BirthMinute));
     chart.BirthHourWhole = static_cast<std::int32_t>(std::nearbyint(chart.BirthHour));
     TakeHouses(chart);

@@ -112,16 +112,17 @@ std::string ReadNatalData(ChartState& chart = GlobalChart());
 // Writes FileTmp\DatiNasc.Tmp from the chart as it stands.
 void WriteNatalDataFile(const ChartState& chart = GlobalChart());
 
-// The scoring: reads FileTmp\DatiNasc.Tmp, computes the chart in the house system the chart
-// names, and writes FileDum\Dati.dum, FileDum\MMMaitre.dum and FileDum\MMMaitr2.dum. Leaves
-// the chart changed: the birth fields of the file, JulianDay, the houses, and the longitudes
-// and latitudes of two hours after the birth. Raises InOutError for a file that cannot be
-// read or written.
+// The scoring: reads FileTmp\DatiNasc.Tmp, computes the chart in Placidus houses, and
+// writes FileDum\Dati.dum, FileDum\MMMaitre.dum and FileDum\MMMaitr2.dum. Leaves the chart
+// changed: the birth fields of the file, JulianDay, the houses, and the longitudes and
+// latitudes of two hours after the birth. Raises InOutError for a file that cannot be read
+// or written.
 void RunMasterScoring(ChartState& chart = GlobalChart());
 
 // The planetary-powers run of the analysis window. PreparePowersChart: the houses in
-// "PLACIDO", the bodies at JulianDay in ephemeris order with 13 the Ascendant and 14 the
-// Midheaven, longitudes made positive; returns the run's own retrograde marks.
+// "PLACIDO" (and so named in the chart), the bodies at JulianDay in ephemeris order with 13
+// the Ascendant and 14 the Midheaven, longitudes made positive; returns the run's own
+// retrograde marks.
 using PowersRetroMarks = std::array<ShortString<1>, kPointSlots>;
 PowersRetroMarks PreparePowersChart(ChartState& chart = GlobalChart());
 // Prepares the chart, writes the data file, scores, restores TimeCorrection and JulianDay,

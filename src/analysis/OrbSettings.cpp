@@ -223,7 +223,6 @@ void LoadOrbSettings(OrbSettings& settings, ChartState& chart) {
     read.OrbSetLetter = lines[kOrbSetLetterLine - 1];
     read.ApogeeKind = lines[kApogeeKindLine - 1];
     settings = read;
-    chart.HouseSystemName = settings.HouseSystemName.view();
     chart.NodeKind = settings.NodeKind.view();
     chart.ApogeeKind = settings.ApogeeKind.view();
 }

@@ -65,9 +65,10 @@ std::string OrbSetItem(char letter);
 char OrbSetLetterOfItem(std::string_view item);
 
 // Reads OrbiDomi.stt into `settings` (lines 1–14 from form order into ActiveOrbs) and
-// mirrors HouseSystemName, NodeKind and ApogeeKind into `chart`, where the houses and the
-// ephemeris read them. Each real is the first word of its line. A missing file, one of fewer
-// than 20 lines or a line 1–16 that is no number raises InOutError and changes nothing.
+// mirrors NodeKind and ApogeeKind into `chart`, where the ephemeris reads them. The chart's
+// HouseSystemName is left alone: it names the houses the chart was computed in. Each real is the
+// first word of its line. A missing file, one of fewer than 20 lines or a line 1–16 that is no
+// number raises InOutError and changes nothing.
 void LoadOrbSettings(OrbSettings& settings = GlobalOrbSettings(),
                      ChartState& chart = GlobalChart());
 

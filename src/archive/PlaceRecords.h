@@ -1,10 +1,9 @@
 #pragma once
 // The record layouts of the locality files (Localita\ITALIA.LOC, Localita\ESTERO.LOC) and
 // of the time-zone periods (Calendar\Database.cll, Calendar\<zone>.CAL, the working copy).
-#include "platform/BinaryFields.h"
+#include "platform/RecordLayout.h"
 #include "platform/ShortString.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -22,23 +21,19 @@ struct LocalityRecord {
     std::int32_t ZoneCode = 0; // nine decimal digits; digits 2-9 name the zone
     ShortString<23> Country;   // country, or the province of an Italian locality
 
-    void encode(char* out) const {
-        std::fill(out, out + kSize, '\0');
-        Name.writeTo(out);
-        WriteExtended(out + 32, Latitude);
-        WriteExtended(out + 48, Longitude);
-        WriteInt32(out + 60, ZoneCode);
-        Country.writeTo(out + 64);
-    }
-    static LocalityRecord decode(const char* in) {
-        LocalityRecord r;
-        r.Name = ShortString<31>::readFrom(in);
-        r.Latitude = ReadExtended(in + 32);
-        r.Longitude = ReadExtended(in + 48);
-        r.ZoneCode = ReadInt32(in + 60);
-        r.Country = ShortString<23>::readFrom(in + 64);
-        return r;
-    }
+    // Offset and width in bytes beside each field; the gaps are the padding of the writer's
+    // aligned numbers.
+    using Layout = RecordLayout<field::Text<&LocalityRecord::Name>,          //  0, 32
+                                field::Extended<&LocalityRecord::Latitude>,  // 32, 10
+                                field::Gap<6>,                               // 42,  6
+                                field::Extended<&LocalityRecord::Longitude>, // 48, 10
+                                field::Gap<2>,                               // 58,  2
+                                field::Int32<&LocalityRecord::ZoneCode>,     // 60,  4
+                                field::Text<&LocalityRecord::Country>        // 64, 24
+                                >;
+    static_assert(Layout::kSize == kSize);
+    void encode(char* out) const { Layout::encode(*this, out); }
+    static LocalityRecord decode(const char* in) { return Layout::decode<LocalityRecord>(in); }
 };
 
 // Start values hold the Julian Day of a period's start plus this fixed offset.
@@ -54,19 +49,15 @@ struct ZonePeriodRecord {
 
     long double startDay() const { return StartValue - kZoneStartOffset; }
 
-    void encode(char* out) const {
-        std::fill(out, out + kSize, '\0');
-        WriteExtended(out, StartValue);
-        Type.writeTo(out + 10);
-        WriteDouble(out + 16, Offset);
-    }
-    static ZonePeriodRecord decode(const char* in) {
-        ZonePeriodRecord r;
-        r.StartValue = ReadExtended(in);
-        r.Type = ShortString<4>::readFrom(in + 10);
-        r.Offset = ReadDouble(in + 16);
-        return r;
-    }
+    // Offset and width in bytes beside each field.
+    using Layout = RecordLayout<field::Extended<&ZonePeriodRecord::StartValue>, //  0, 10
+                                field::Text<&ZonePeriodRecord::Type>,           // 10,  5
+                                field::Gap<1>,                                  // 15,  1
+                                field::Double<&ZonePeriodRecord::Offset>        // 16,  8
+                                >;
+    static_assert(Layout::kSize == kSize);
+    void encode(char* out) const { Layout::encode(*this, out); }
+    static ZonePeriodRecord decode(const char* in) { return Layout::decode<ZonePeriodRecord>(in); }
 };
 
 // The file name of a zone: the code's nine-digit text without its first digit, then ".CAL"

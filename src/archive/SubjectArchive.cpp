@@ -229,11 +229,12 @@ void CloseArchive(std::unique_ptr<SubjectArchive>& archive) noexcept {
 
 // ---- Storing --------------------------------------------------------------------------
 
-StoredSubject StoreSubject(const std::string& archive, const SubjectEntry& entry) {
-    return StoreSubjects(archive, {entry});
-}
+namespace {
 
-StoredSubject StoreSubjects(const std::string& archive, const std::vector<SubjectEntry>& entries) {
+// `selectLast`: the archive selection names the last subject stored, so that the retrieve
+// form opens on it.
+StoredSubject Store(const std::string& archive, const std::vector<SubjectEntry>& entries,
+                    bool selectLast) {
     CheckArchiveName(archive);
     if (entries.empty())
         return {};
@@ -322,6 +323,8 @@ StoredSubject StoreSubjects(const std::string& archive, const std::vector<Subjec
     change.keepRecords(SubjectFileName(kTemporaryArchive), {{0, SubjectRecord::kSize}});
     change.keepWhole(kNotesLineFile);
     change.keepWhole(kTextPointerFile);
+    if (selectLast)
+        change.keepWhole(kSelectionFile);
     change.begin();
 
     NoteArchiveUse(archive);
@@ -337,8 +340,20 @@ StoredSubject StoreSubjects(const std::string& archive, const std::vector<Subjec
     // The exchange files describe the new current subject, also when it has no notes.
     WriteNotesLine(lastHasNotes ? StoredNotesLine(lastNotes) : std::string());
     WriteTextPointer(archive, lastHasNotes ? last.TextNumber : std::string());
+    if (selectLast)
+        WriteArchiveSelection(archive, stored.Key, stored.Position, last.Name);
     change.commit();
     return stored;
+}
+
+} // namespace
+
+StoredSubject StoreSubject(const std::string& archive, const SubjectEntry& entry) {
+    return Store(archive, {entry}, true);
+}
+
+StoredSubject StoreSubjects(const std::string& archive, const std::vector<SubjectEntry>& entries) {
+    return Store(archive, entries, false);
 }
 
 // ---- Deleting and rewriting -----------------------------------------------------------
@@ -382,7 +397,7 @@ StoredSubject RewriteSubject(const std::string& archive, std::int64_t position, 
     stored.CorrectionText = EnteredCorrectionText(entry.CorrectionText);
     // The text is what readers take the correction from: it must read as a number.
     long double hours = 0;
-    if (!ReadCorrection(stored.CorrectionText.substr(0, 5), hours))
+    if (!ParseTypedReal(stored.CorrectionText.substr(0, 5), hours))
         throw ConvertError(Utf8FromCp1252(entry.CorrectionText), "corrección horaria");
     SubjectRecord record = RecordOfEntry(stored);
     const ChartCodes codes = ComputeChartCodes(stored);

@@ -92,10 +92,13 @@ void CloseArchive(std::unique_ptr<SubjectArchive>& archive) noexcept;
 // Appends the subject, inserts its key in order, makes it the current subject in TMPR and
 // stores its notes. The chart codes are computed and every file checked before anything is
 // written. Annotaz.dum and StrText.dum then describe the new current subject (its notes and
-// text, or nothing). Returns the key and its final position (0 for TMPR).
+// text, or nothing), and MMDatArc.dum selects it for the retrieve form: the store form and
+// the add command store with this one change. Returns the key and its final position (0 for
+// TMPR).
 StoredSubject StoreSubject(const std::string& archive, const SubjectEntry& entry);
-// The same for many subjects at once: the files end exactly as after storing them one by
-// one in order; the key file is written once. Returns the last subject's key and position.
+// The same for many subjects at once, as an import stores them: the files end exactly as
+// after storing them one by one in order, but for the selection, which is left as it is; the
+// key file is written once. Returns the last subject's key and position.
 StoredSubject StoreSubjects(const std::string& archive, const std::vector<SubjectEntry>& entries);
 // Removes the key at 1 … count; deletes NAMEtxt\NNNNN.Txt when the text number names one.
 void DeleteSubjectKey(const std::string& archive, std::int64_t position,

@@ -157,7 +157,7 @@ std::string SubjectsCsvText(const std::string& archive) {
         // The whole correction as stored, and the Julian Day it gives.
         const std::string correction = CorrectionTailOf(read.Record);
         long double hours = entry.Correction;
-        ReadCorrection(correction, hours);
+        ParseTypedReal(correction, hours);
         const long double julianDay =
             LocalJulianDay(entry.BirthDateText, entry.Gregorian) + hours / 24;
         text += CsvLine({entry.Name, entry.BirthDateText, correction, entry.CoordinatesText,
@@ -201,7 +201,7 @@ std::vector<SubjectEntry> SubjectsOfCsv(std::string_view utf8) {
         entry.Name = UpperSubjectText(field[0]);
         entry.BirthDateText = field[1];
         entry.CorrectionText = field[2];
-        if (!ReadCorrection(field[2], entry.Correction))
+        if (!ParseTypedReal(field[2], entry.Correction))
             throw CsvError(at + "la corrección '" + record.fields[2] + "' no es un número");
         entry.CoordinatesText = UpperSubjectText(field[3]);
         entry.Locality = field[4];

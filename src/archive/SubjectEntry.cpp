@@ -111,16 +111,6 @@ std::string CorrectionTailOf(const SubjectRecord& record) {
     return Characters(record.BirthStamp.view(), 13, decltype(record.BirthStamp)::kCapacity);
 }
 
-bool ReadCorrection(std::string_view text, long double& hours) {
-    long double value = 0;
-    if (!ParseReal(text, value) && !ParseLocaleReal(text, value))
-        return false;
-    if (!std::isfinite(value))
-        return false;
-    hours = value;
-    return true;
-}
-
 SubjectRecord RecordOfEntry(const SubjectEntry& entry) {
     const std::string& date = entry.BirthDateText;
     SubjectRecord record;
@@ -142,7 +132,7 @@ SubjectEntry EntryOfRecord(const SubjectRecord& record, const SubjectNotes* note
                           Characters(stamp, 1, 4) + " " + Characters(stamp, 9, 2) + ":" +
                           Characters(stamp, 11, 2);
     entry.CorrectionText = Characters(stamp, 13, 5);
-    if (!ReadCorrection(entry.CorrectionText, entry.Correction))
+    if (!ParseTypedReal(entry.CorrectionText, entry.Correction))
         throw ConvertError(Utf8FromCp1252(entry.CorrectionText), "corrección horaria");
     const std::string_view place = record.Place.view();
     entry.CoordinatesText = std::string(place.substr(0, kCoordinatesLength));

@@ -41,8 +41,6 @@ std::string EnteredCorrectionText(std::string_view typed);
 // Characters 13 onwards of the birth stamp: the whole correction as stored (readers take
 // only its first five characters).
 std::string CorrectionTailOf(const SubjectRecord& record);
-// A correction text read with the decimal point and, failing that, the decimal comma.
-bool ReadCorrection(std::string_view text, long double& hours);
 
 // ---- Conversions ----------------------------------------------------------------------
 

@@ -16,6 +16,7 @@
 #include "platform/ProgramPaths.h"
 #include "platform/SafeFiles.h"
 #include "platform/TextFile.h"
+#include "platform/TextPieces.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -27,7 +28,7 @@ using namespace subject_files;
 namespace {
 
 constexpr const char* kArchiveList = kArchiveListFile;
-constexpr const char* kSelection = "FileDum\\MMDatArc.dum";
+constexpr const char* kSelection = kSelectionFile;
 constexpr const char* kSelectedNumber = "FileDum\\PointGlo.dum";
 constexpr const char* kNotesLine = kNotesLineFile;
 constexpr const char* kTextPointer = kTextPointerFile;
@@ -184,17 +185,36 @@ void NoteArchiveUse(const std::string& archive) {
     WriteTextLines(kArchiveList, names);
 }
 
-void WriteCurrentSubject(const std::string& paddedName, const SubjectRecord& record) {
-    const std::string name =
-        paddedName.size() < kKeyNameLength ? PaddedName(paddedName) : paddedName;
-    // One change, so that the name and the birth data of the current subject always belong
-    // to the same subject.
+CurrentSubject CurrentOfRetrieved(const std::string& archive, const std::string& key,
+                                  const SubjectRecord& record, const SubjectNotes* notes,
+                                  bool archiveHasNotes) {
+    const SubjectEntry entry = EntryOfRecord(record, notes, key);
+    const std::string name = key.substr(0, kKeyNameLength);
+    CurrentSubject current;
+    current.Name = WithoutTrailingBlanks(name.substr(0, name.find('(')));
+    current.Record = record;
+    current.Record.Place = entry.CoordinatesText + DisplayedLocality(entry.Locality);
+    current.Archive = archive;
+    if (archiveHasNotes) {
+        current.NotesLine = ShownNotesLine(notes);
+        current.TextNumber = TextNumberOf(notes);
+    }
+    return current;
+}
+
+void MakeSubjectCurrent(const CurrentSubject& subject) {
+    const std::string name = subject.Name.substr(0, 43);
     FileChange change;
     change.keepReplaced(SubjectFileName(kTemporaryArchive));
     change.keepReplaced(KeyFileName(kTemporaryArchive));
+    change.keepReplaced(kNotesLine);
+    change.keepReplaced(kTextPointer);
     change.begin();
-    ReplaceFile(SubjectFileName(kTemporaryArchive), BytesOf(record));
-    ReplaceFile(KeyFileName(kTemporaryArchive), KeyRecordOf(name));
+    ReplaceFile(SubjectFileName(kTemporaryArchive), BytesOf(subject.Record));
+    ReplaceFile(KeyFileName(kTemporaryArchive),
+                KeyRecordOf(name.size() < kKeyNameLength ? PaddedName(name) : name));
+    WriteNotesLine(subject.NotesLine);
+    WriteTextPointer(subject.Archive, subject.TextNumber);
     change.commit();
 }
 

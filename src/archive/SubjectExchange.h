@@ -33,9 +33,26 @@ std::string CreateSubjectText(const std::string& archive, const std::string& tex
 // Lists the archive in FileDum\MMordina.dum unless it is already there. The list holds at
 // most 12 names: once full, it is left as it is.
 void NoteArchiveUse(const std::string& archive);
-// Replaces TMPR.ST1 and TMPR.ST2 by one-record files: the name padded to 38 characters
-// (cut to 43) and the record.
-void WriteCurrentSubject(const std::string& paddedName, const SubjectRecord& record);
+// A subject of an archive as it becomes the current one.
+struct CurrentSubject {
+    std::string Name;       // up to 43 characters; padded to 38 when shorter
+    SubjectRecord Record;   // its place holds the locality as displayed
+    std::string NotesLine;  // empty when the archive keeps no notes
+    std::string Archive;    // where its text lives
+    std::string TextNumber; // empty when the archive keeps no notes
+};
+// The subject at `key` as the retrieve form shows it and the retrieve command takes it: the
+// name before any "(", the locality as displayed, the notes line and text number when the
+// archive keeps notes.
+CurrentSubject CurrentOfRetrieved(const std::string& archive, const std::string& key,
+                                  const SubjectRecord& record, const SubjectNotes* notes,
+                                  bool archiveHasNotes);
+// Makes the subject current as one change: TMPR.ST1 (the name padded to 38 characters, cut
+// to 43) and TMPR.ST2 (the record), FileDum\Annotaz.dum and
+// FileDum\StrText.dum end all new or all as they were, so that the main window never shows
+// the notes or the text of the subject that was current before.
+void MakeSubjectCurrent(const CurrentSubject& subject);
+
 // FileDum\Annotaz.dum: the current subject's notes line.
 void WriteNotesLine(const std::string& line);
 // FileDum\StrText.dum: the archive and text number of the current subject's text.

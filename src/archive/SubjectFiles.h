@@ -18,6 +18,7 @@ std::string NotesFileName(const std::string& archive);   // NAME.ST3
 inline constexpr const char* kArchiveListFile = "FileDum\\MMordina.dum";
 inline constexpr const char* kNotesLineFile = "FileDum\\Annotaz.dum";
 inline constexpr const char* kTextPointerFile = "FileDum\\StrText.dum";
+inline constexpr const char* kSelectionFile = "FileDum\\MMDatArc.dum";
 
 // Raises InOutError for a name that cannot be an archive's.
 void CheckArchiveName(const std::string& archive);

@@ -1,9 +1,9 @@
 #pragma once
 // The record layouts of an archive: the sorted key file NAME.ST1, the subject file NAME.ST2
 // and the notes file NAME.ST3, and the subject as the program holds it in memory.
+#include "platform/RecordLayout.h"
 #include "platform/ShortString.h"
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
@@ -15,8 +15,10 @@ struct SubjectKey {
     static constexpr std::size_t kSize = 44;
     ShortString<43> Key;
 
-    void encode(char* out) const { Key.writeTo(out); }
-    static SubjectKey decode(const char* in) { return {ShortString<43>::readFrom(in)}; }
+    using Layout = RecordLayout<field::Text<&SubjectKey::Key>>; // offset 0, 44 bytes
+    static_assert(Layout::kSize == kSize);
+    void encode(char* out) const { Layout::encode(*this, out); }
+    static SubjectKey decode(const char* in) { return Layout::decode<SubjectKey>(in); }
 };
 
 // NAME.ST2, in order of arrival; never moved.
@@ -34,32 +36,21 @@ struct SubjectRecord {
     ShortString<12> ReservedB;
     ShortString<5> NotesNumber; // five digits in NAME.ST3, "00000" for none
 
-    void encode(char* out) const {
-        BirthStamp.writeTo(out + 0);
-        Place.writeTo(out + 21);
-        Calendar.writeTo(out + 61);
-        Country.writeTo(out + 64);
-        PlanetCodes.writeTo(out + 85);
-        CuspCodes.writeTo(out + 158);
-        AspectCodes.writeTo(out + 219);
-        ReservedA.writeTo(out + 344);
-        ReservedB.writeTo(out + 366);
-        NotesNumber.writeTo(out + 379);
-    }
-    static SubjectRecord decode(const char* in) {
-        SubjectRecord r;
-        r.BirthStamp = ShortString<20>::readFrom(in + 0);
-        r.Place = ShortString<39>::readFrom(in + 21);
-        r.Calendar = ShortString<2>::readFrom(in + 61);
-        r.Country = ShortString<20>::readFrom(in + 64);
-        r.PlanetCodes = ShortString<72>::readFrom(in + 85);
-        r.CuspCodes = ShortString<60>::readFrom(in + 158);
-        r.AspectCodes = ShortString<124>::readFrom(in + 219);
-        r.ReservedA = ShortString<21>::readFrom(in + 344);
-        r.ReservedB = ShortString<12>::readFrom(in + 366);
-        r.NotesNumber = ShortString<5>::readFrom(in + 379);
-        return r;
-    }
+    // Offset and width in bytes beside each field.
+    using Layout = RecordLayout<field::Text<&SubjectRecord::BirthStamp>,  //   0,  21
+                                field::Text<&SubjectRecord::Place>,       //  21,  40
+                                field::Text<&SubjectRecord::Calendar>,    //  61,   3
+                                field::Text<&SubjectRecord::Country>,     //  64,  21
+                                field::Text<&SubjectRecord::PlanetCodes>, //  85,  73
+                                field::Text<&SubjectRecord::CuspCodes>,   // 158,  61
+                                field::Text<&SubjectRecord::AspectCodes>, // 219, 125
+                                field::Text<&SubjectRecord::ReservedA>,   // 344,  22
+                                field::Text<&SubjectRecord::ReservedB>,   // 366,  13
+                                field::Text<&SubjectRecord::NotesNumber>  // 379,   6
+                                >;
+    static_assert(Layout::kSize == kSize);
+    void encode(char* out) const { Layout::encode(*this, out); }
+    static SubjectRecord decode(const char* in) { return Layout::decode<SubjectRecord>(in); }
 };
 
 // NAME.ST3, in order of arrival; never moved. Line 4 holds the fourth note padded to 64
@@ -68,16 +59,11 @@ struct SubjectNotes {
     static constexpr std::size_t kSize = 284;
     std::array<ShortString<70>, 4> Lines;
 
-    void encode(char* out) const {
-        for (std::size_t i = 0; i < Lines.size(); ++i)
-            Lines[i].writeTo(out + 71 * i);
-    }
-    static SubjectNotes decode(const char* in) {
-        SubjectNotes n;
-        for (std::size_t i = 0; i < n.Lines.size(); ++i)
-            n.Lines[i] = ShortString<70>::readFrom(in + 71 * i);
-        return n;
-    }
+    // The four lines at offsets 0, 71, 142 and 213, 71 bytes each.
+    using Layout = RecordLayout<field::Texts<&SubjectNotes::Lines>>;
+    static_assert(Layout::kSize == kSize);
+    void encode(char* out) const { Layout::encode(*this, out); }
+    static SubjectNotes decode(const char* in) { return Layout::decode<SubjectNotes>(in); }
 };
 
 // A subject as the archive operations exchange it. Texts are Windows-1252 bytes.

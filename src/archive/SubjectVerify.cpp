@@ -6,6 +6,7 @@
 #include "archive/SubjectFiles.h"
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
+#include "platform/NumberText.h"
 #include "platform/ProgramPaths.h"
 
 #include <algorithm>
@@ -58,7 +59,7 @@ std::optional<std::string> SubjectFault(std::string_view bytes, std::int64_t not
     if (stamp.size() < 13 || !Digits(stamp.substr(0, 12)))
         return "la fecha " + Shown(stamp) + " no empieza por doce cifras";
     long double correction = 0;
-    if (!ReadCorrection(stamp.substr(12, 5), correction))
+    if (!ParseTypedReal(stamp.substr(12, 5), correction))
         return "la corrección " + Shown(stamp.substr(12)) + " no es un número";
     const std::string_view notes = record.NotesNumber.view();
     if (notes.size() != 5 || !Digits(notes))

@@ -7,10 +7,6 @@
 #include "platform/ProgramPaths.h"
 #include "platform/TextPieces.h"
 
-#include <QDate>
-#include <QDateTime>
-#include <QFileInfo>
-
 #include <cmath>
 
 namespace exo {
@@ -110,8 +106,8 @@ SplitStamp SplitBirthStamp(const std::string& stamp, ChartState& chart) {
                       " " + Characters(s, 9, 2) + ":" + Characters(s, 11, 2);
     result.correctionText = Characters(s, 13, 5);
     long double correction = 0;
-    if (!ParseReal(result.correctionText, correction))
-        correction = LocaleReal(result.correctionText);
+    if (!ParseTypedReal(result.correctionText, correction))
+        throw ConvertError(Utf8FromCp1252(result.correctionText), "número real");
     chart.TimeCorrection = correction;
     return result;
 }
@@ -138,17 +134,6 @@ void DotToComma(ShortString<80>& stamp) {
             c = ',';
     }
     stamp = s;
-}
-
-std::string FileDateText(const std::string& name) {
-    const QFileInfo info(QString::fromStdString(ResolveProgramPath(name)));
-    if (!info.exists())
-        return "Non Valida";
-    const QDateTime written = info.lastModified(); // local time, as the file dialogs show it
-    const long double days =
-        static_cast<long double>(written.date().toJulianDay() - QDate(1899, 12, 30).toJulianDay()) +
-        static_cast<long double>(written.time().msecsSinceStartOfDay()) / 86400000.0L;
-    return DateTextOfJulianDay(JulianDayOf(1, 0, 0, 1899, 12, 30) + days);
 }
 
 } // namespace exo

@@ -46,7 +46,4 @@ void BirthFieldsOf(ChartState& chart = GlobalChart());
 // Every "." of the stamp becomes "," (capacity 80).
 void DotToComma(ShortString<80>& stamp);
 
-// The last-write time of a file as a date text, or "Non Valida" when it has none.
-std::string FileDateText(const std::string& name);
-
 } // namespace exo

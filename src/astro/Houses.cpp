@@ -349,12 +349,19 @@ HouseResult ComputeHouses(const HouseInputs& in, const std::string& systemName,
     return result;
 }
 
-void ComputeHouses(const HouseInputs& in, ChartState& chart) {
-    const HouseResult result = ComputeHouses(in, chart.HouseSystemName.str(), chart.HouseCusp);
+void ComputeHouses(const HouseInputs& in, const std::string& systemName, ChartState& chart) {
+    const HouseResult result = ComputeHouses(in, systemName, chart.HouseCusp);
     chart.HouseCusp = result.cusp;
     chart.AscendantRad = result.ascendantRad;
     chart.MidheavenRad = result.midheavenRad;
     chart.SiderealTimeHours = result.siderealTimeHours;
+    // The only writer of the name: the sheets, the wheel and the data files read it as the
+    // system of the cusps beside it.
+    chart.HouseSystemName = systemName;
+}
+
+long double AscendantOf(const HouseInputs& in) {
+    return SkyOf(in).ascendant;
 }
 
 HouseInputs HouseInputsOf(const ChartState& chart) {

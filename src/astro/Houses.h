@@ -42,9 +42,12 @@ struct HouseResult {
 HouseResult ComputeHouses(const HouseInputs& in, const std::string& systemName,
                           const std::array<long double, 16>& previous = {});
 
-// The same, reading the system name from chart.HouseSystemName and writing HouseCusp,
-// AscendantRad, MidheavenRad and SiderealTimeHours into the chart.
-void ComputeHouses(const HouseInputs& in, ChartState& chart = GlobalChart());
+// The same into the chart: HouseCusp, AscendantRad, MidheavenRad and SiderealTimeHours, and
+// `systemName` as HouseSystemName, so the chart always names the system its cusps are in.
+void ComputeHouses(const HouseInputs& in, const std::string& systemName, ChartState& chart);
+
+// The Ascendant alone, degrees in [0, 360): cusp 1 of every system but Morinus.
+long double AscendantOf(const HouseInputs& in);
 
 // The inputs of the current subject: its place, clock time, correction and Julian Day.
 HouseInputs HouseInputsOf(const ChartState& chart);

@@ -137,17 +137,14 @@ int WeekdayOffset(int weekday) {
 }
 
 SunriseSearch SearchSunrise(const ChartState& chart) {
-    // The Sun is computed into a copy, so the chart's longitudes stay the natal ones; the
-    // houses are computed apart from the chart for the same reason.
+    // The Sun is computed into a copy, so the chart's longitudes stay the natal ones. The
+    // horizon is the Ascendant itself, not cusp 1 of whatever houses the chart is drawn in
+    // (Morinus puts its own point there).
     ChartState scratch = chart;
     const HouseInputs place = HouseInputsOf(chart);
-    const std::string system = chart.HouseSystemName.str();
     const auto sunAt = [&scratch](long double jd) {
         ComputeBodies(BodyMode::Sun, false, jd, scratch);
         return scratch.ChartLongitude[EphemerisOrder::Sun];
-    };
-    const auto ascendantOf = [&system](const HouseInputs& in) {
-        return ComputeHouses(in, system).cusp[1];
     };
 
     const long double midnight = JulianDayOf(chart.GregorianCalendar ? 1 : 0, 0, 0, chart.BirthYear,
@@ -168,7 +165,7 @@ SunriseSearch SearchSunrise(const ChartState& chart) {
     SunriseSearch search;
     long double jd = midnight;
     long double sun = sunAt(jd);
-    long double ascendant = ascendantOf(start);
+    long double ascendant = AscendantOf(start);
     while (search.steps < kSunriseSteps && !search.reached) {
         const long double a = Normalize360(sun - ascendant) / 2;
         // A place where the house computation has no answer (a pole) ends the search.
@@ -176,7 +173,7 @@ SunriseSearch SearchSunrise(const ChartState& chart) {
             break;
         jd += a * kDaysPerDegree;
         sun = sunAt(jd);
-        ascendant = ascendantOf(AtUniversalInstant(place, jd, chart.GregorianCalendar));
+        ascendant = AscendantOf(AtUniversalInstant(place, jd, chart.GregorianCalendar));
         ++search.steps;
         search.reached = a <= kCloseEnough;
     }

@@ -1,8 +1,12 @@
 #include "platform/Clock.h"
 
+#include "platform/ProgramPaths.h"
+
 #include <QCoreApplication>
 #include <QDate>
+#include <QDateTime>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QThread>
 
 #include <algorithm>
@@ -11,6 +15,15 @@ namespace exo {
 
 std::string TodayText() {
     return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")).toStdString();
+}
+
+std::string FileDateText(const std::string& name) {
+    const QFileInfo info(QString::fromStdString(ResolveProgramPath(name)));
+    if (!info.exists())
+        return "Non Valida";
+    // Local time, as the file dialogs show it; half a minute added makes the cut a rounding.
+    const QDateTime written = info.lastModified().addSecs(30);
+    return written.toString(QStringLiteral("dd/MM/yyyy hh:mm")).toStdString();
 }
 
 void Delay(int seconds, int milliseconds) {

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <strings.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -261,10 +262,13 @@ int CleanProgramFolder() {
         std::error_code ignored;
         if (!entry.is_directory(ignored) || entry.is_symlink(ignored))
             continue;
-        // The copies staged by a restore lie in the archives' text folders (BASEtxt).
+        // The copies staged by a restore lie in the archives' text folders (BASEtxt), the
+        // files kept while a change replaces them also in FileDum.
         const std::string name = entry.path().filename().string();
         const bool textFolder = name.size() == 7 && name.compare(4, 3, "txt") == 0;
-        removed += RemoveLeftoverTemporaries(entry.path().string(), {textFolder, false});
+        const bool exchangeFolder = ::strcasecmp(name.c_str(), "FileDum") == 0;
+        removed +=
+            RemoveLeftoverTemporaries(entry.path().string(), {textFolder || exchangeFolder, false});
     }
     return removed;
 }

@@ -216,6 +216,16 @@ long double LocaleReal(std::string_view text) {
     return x;
 }
 
+bool ParseTypedReal(std::string_view text, long double& x) {
+    std::string pointed(TrimBlanks(text));
+    std::replace(pointed.begin(), pointed.end(), ',', '.');
+    long double value = 0;
+    if (!ParseReal(pointed, value) || !std::isfinite(value))
+        return false;
+    x = value;
+    return true;
+}
+
 bool ParseInteger(std::string_view text, std::int32_t& n) {
     text = SkipLeadingBlanks(text);
     std::size_t i = 0;

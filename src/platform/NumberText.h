@@ -40,6 +40,11 @@ bool ParseLocaleReal(std::string_view text, long double& x);
 // The same, raising ConvertError for a text that does not convert.
 long double LocaleReal(std::string_view text);
 
+// A number as a user types it or a stored correction holds it: blanks around it are
+// allowed, "." or "," stands before the fraction, the exponent is read as by ParseReal;
+// only finite values. Returns false, leaving x alone, otherwise.
+bool ParseTypedReal(std::string_view text, long double& x);
+
 // Integer conversion: optional leading blanks, an optional sign, decimal digits, nothing
 // after them. Returns false for anything else or a value outside 32 bits.
 bool ParseInteger(std::string_view text, std::int32_t& n);

@@ -97,8 +97,8 @@ void ComputeHousesOfBirth(ChartState& chart) {
     chart.HouseMode = 1;
     chart.BirthMinuteWhole = RoundedWhole(chart.BirthMinute);
     chart.BirthHourWhole = RoundedWhole(chart.BirthHour);
-    chart.HouseSystemName = "CASE_MEDIE";
-    ComputeHouses(HouseInputsOf(chart), chart);
+    // The chart on show is always in the mean houses, whatever system the settings name.
+    ComputeHouses(HouseInputsOf(chart), "CASE_MEDIE", chart);
 }
 
 // The ephemeris leaves backward motion as negative longitudes: turn it into the marks of

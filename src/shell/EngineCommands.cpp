@@ -157,8 +157,7 @@ Output HousesCommand(const CommandLine& line) {
     chart.TimeCorrection = correction;
     chart.JulianDay = jd;
     chart.HouseMode = 1;
-    chart.HouseSystemName = system;
-    ComputeHouses(HouseInputsOf(chart), chart);
+    ComputeHouses(HouseInputsOf(chart), system, chart);
 
     const long double ascendant = RadToDeg(chart.AscendantRad);
     const long double midheaven = RadToDeg(chart.MidheavenRad);

@@ -91,7 +91,7 @@ void ApplyFieldOptions(const CommandLine& line, SubjectEntry& entry) {
     entry.BirthDateText = date + " " + time;
     if (line.has("corr")) {
         entry.CorrectionText = TextOption(line, "corr");
-        if (!ReadCorrection(EnteredCorrectionText(entry.CorrectionText), entry.Correction))
+        if (!ParseTypedReal(EnteredCorrectionText(entry.CorrectionText), entry.Correction))
             throw UsageError("--corr no es un número: '" + line.option("corr") + "'");
     }
     if (line.has("coords"))
@@ -174,7 +174,6 @@ Output AddCommand(const CommandLine& line) {
     std::string text;
     if (line.flag("text"))
         text = CreateSubjectText(archive, entry.TextNumber, entry.Name);
-    WriteArchiveSelection(archive, stored.Key, stored.Position, entry.Name);
 
     return StoredOutput(stored, text);
 }
@@ -273,24 +272,18 @@ Output RetrieveCommand(const CommandLine& line) {
 
     WriteSelectedNumber(chosen.key.substr(chosen.key.size() >= 5 ? chosen.key.size() - 5 : 0),
                         archive);
-    const SubjectEntry entry = EntryOfRecord(chosen.read.Record, NotesOf(chosen), chosen.key);
-    std::string name = chosen.key.substr(0, kKeyNameLength);
-    name = name.substr(0, name.find('('));
-    SubjectRecord current = chosen.read.Record;
-    current.Place = entry.CoordinatesText + DisplayedLocality(entry.Locality);
-    WriteCurrentSubject(PaddedName(name), current);
-    // Without a notes file the exchange files are emptied, so that the main window never
-    // shows the notes or the text of the subject that was current before.
-    WriteNotesLine(hasNotes ? ShownNotesLine(NotesOf(chosen)) : std::string());
-    WriteTextPointer(archive, hasNotes ? TextNumberOf(NotesOf(chosen)) : std::string());
-    WriteArchiveSelection(archive, chosen.key, position, PaddedName(name));
+    const CurrentSubject current =
+        CurrentOfRetrieved(archive, chosen.key, chosen.read.Record, NotesOf(chosen), hasNotes);
+    MakeSubjectCurrent(current);
+    const std::string name = PaddedName(current.Name);
+    WriteArchiveSelection(archive, chosen.key, position, name);
 
     Output out;
-    out.plain = Utf8(PaddedName(name));
+    out.plain = Utf8(name);
     out.json.add("key", Utf8(chosen.key))
         .add("position", static_cast<long double>(position))
         .add("number", static_cast<long double>(chosen.number))
-        .add("name", Utf8(PaddedName(name)));
+        .add("name", Utf8(name));
     return out;
 }
 
@@ -337,7 +330,7 @@ Output ModifyCommand(const CommandLine& line) {
     SubjectEntry entry = EntryOfRecord(chosen.read.Record, NotesOf(chosen), chosen.key);
     // The whole stored correction, not just the five characters the forms show.
     entry.CorrectionText = CorrectionTailOf(chosen.read.Record);
-    ReadCorrection(entry.CorrectionText, entry.Correction);
+    ParseTypedReal(entry.CorrectionText, entry.Correction);
     ApplyFieldOptions(line, entry);
 
     // A text that exists is used again; otherwise a number is reserved for a new one.

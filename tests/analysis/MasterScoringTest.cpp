@@ -3,6 +3,7 @@
 #include "TestFolder.h"
 #include "astro/Calendar.h"
 #include "astro/CorrectionFiles.h"
+#include "astro/Houses.h"
 #include "platform/Errors.h"
 #include "platform/NumberText.h"
 #include "platform/TextFile.h"
@@ -12,6 +13,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace exo {
@@ -234,9 +236,9 @@ TEST(ReadNatalData, CorrectionAndCalendarCases) {
     } cases[] = {
         {"196001011030-1.00", -1, "10:30  GMT+1.00", true},
         {"194201171835+6", 6, "18:35  GMT-6", true},
-        {"1942011718352", 2, "18:35  GMT", true},      // an unsigned correction names no zone
-        {"194201171835abc", 0, "18:35  GMT", true},    // no number: 0
-        {"1942011718359E4000", 0, "18:35  GMT", true}, // no exponents either
+        {"1942011718352", 2, "18:35  GMT", true},       // an unsigned correction names no zone
+        {"194201171835abc", 0, "18:35  GMT", true},     // no number: 0
+        {"1942011718351E-1", 0.1L, "18:35  GMT", true}, // as every correction reader
         {"194201171835-1,5,0", 0, "18:35  GMT+1,5,0", true},
         {"194201171835-0.75", -0.75L, "18:35  GMT+0.75", true},
         {"194201171835", 0, "18:35  GMT", true},
@@ -308,7 +310,6 @@ class MasterScoringRun : public testing::Test {
   protected:
     void SetUp() override {
         test::LinkBuiltCorrectionTables(folder.path());
-        chart.HouseSystemName = "PLACIDO";
         chart.NodeKind = "MEDIO";
         chart.ApogeeKind = "MEDIA";
     }
@@ -485,6 +486,39 @@ TEST_F(MasterScoringRun, AliMuhammadReportLineByLine) {
     EXPECT_NEAR(chart.ChartLongitude[1], 297.377001L, 1e-5);
     EXPECT_NEAR(chart.HouseCusp[2], 162.0994L, 1e-4);
     EXPECT_EQ(chart.LongitudeLetter, "W");
+}
+
+// The scorer and the powers chart are in Placidus houses whatever houses the chart was in
+// before, and the chart then names Placidus.
+TEST_F(MasterScoringRun, ScoresInPlacidusWhateverHousesTheChartIsIn) {
+    WriteNatalLines(folder, "ALI MUHAMMAD", "194201171835+6", "38N15-085W46Louisville (KY)",
+                    ScientificText(2430377.52430556L));
+    // The three files, then the cusps the scorer left in the chart.
+    const auto run = [&](const char* before) {
+        ChartState scored = chart;
+        scored.HouseSystemName = before;
+        RunMasterScoring(scored);
+        EXPECT_EQ(scored.HouseSystemName.str(), "PLACIDO") << before;
+        std::vector<std::string> files;
+        for (const char* file :
+             {"FileDum\\MMMaitre.dum", "FileDum\\MMMaitr2.dum", "FileDum\\Dati.dum"})
+            for (const std::string& line : ReadTextLines(file))
+                files.push_back(line);
+        return std::pair{files, scored.HouseCusp};
+    };
+    const auto placidus = run("PLACIDO");
+    for (const char* before : {"CASE_MEDIE", "MORINO", ""})
+        EXPECT_EQ(run(before), placidus) << before;
+
+    ReadNatalData(chart);
+    chart.HouseSystemName = "CASE_MEDIE";
+    chart.HouseCusp.fill(0);
+    PreparePowersChart(chart);
+    EXPECT_EQ(chart.HouseSystemName.str(), "PLACIDO");
+    const HouseResult expected = ComputeHouses(HouseInputsOf(chart), "PLACIDO");
+    for (int h = 1; h <= 12; ++h)
+        EXPECT_EQ(chart.HouseCusp[h], expected.cusp[h]) << h;
+    EXPECT_EQ(chart.ChartLongitude[EphemerisOrder::Ascendant], expected.cusp[1]);
 }
 
 TEST_F(MasterScoringRun, AMissingDataFileWritesNothing) {

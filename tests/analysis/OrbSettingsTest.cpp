@@ -100,7 +100,7 @@ class OrbFiles : public ::testing::Test {
     ChartState chart_;
 };
 
-TEST_F(OrbFiles, LoadTakesTheOrbsInFormOrderAndMirrorsTheChartOptions) {
+TEST_F(OrbFiles, LoadTakesTheOrbsInFormOrderAndMirrorsTheEphemerisOptions) {
     // Free-format reals: blanks before, anything after the number.
     writeSettings({"1",
                    " 2",
@@ -122,6 +122,7 @@ TEST_F(OrbFiles, LoadTakesTheOrbsInFormOrderAndMirrorsTheChartOptions) {
                    "VERO",
                    "B",
                    "VERA"});
+    chart_.HouseSystemName = "CASE_MEDIE";
     LoadOrbSettings(settings_, chart_);
     const std::array<long double, kAspectKinds> expected = {
         // Cong Sest Quad Trig Oppo SmSt Deci Novi SmQd Sett Quin SsQd BiQn Qunc
@@ -134,7 +135,8 @@ TEST_F(OrbFiles, LoadTakesTheOrbsInFormOrderAndMirrorsTheChartOptions) {
     EXPECT_EQ(settings_.NodeKind, "VERO");
     EXPECT_EQ(settings_.OrbSetLetter, "B");
     EXPECT_EQ(settings_.ApogeeKind, "VERA");
-    EXPECT_EQ(chart_.HouseSystemName, "CASE_UGUALI_MOL");
+    // The chart keeps naming the houses it was computed in.
+    EXPECT_EQ(chart_.HouseSystemName, "CASE_MEDIE");
     EXPECT_EQ(chart_.NodeKind, "VERO");
     EXPECT_EQ(chart_.ApogeeKind, "VERA");
 }

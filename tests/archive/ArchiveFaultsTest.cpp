@@ -293,7 +293,8 @@ TEST_F(ArchiveFaults, MakingASubjectCurrent) {
     Check("retrieve", [] {
         const SubjectArchive open("BASE");
         const SubjectArchive::Read read = open.readSubject(1);
-        WriteCurrentSubject("ROSSI MARIO", read.Record);
+        MakeSubjectCurrent(CurrentOfRetrieved("BASE", open.readKey(1).Key.str(), read.Record,
+                                              read.Notes ? &*read.Notes : nullptr, true));
     });
 }
 

@@ -364,7 +364,14 @@ TEST_F(Archive, StoringManyEqualsStoringOneByOne) {
     for (const auto& [name, bytes] : start)
         folder_.write(name, bytes);
     const StoredSubject last = StoreSubjects("BASE", entries);
-    EXPECT_EQ(FolderBytes(folder_), oneByOne);
+    // Only the selection differs: a store selects the subject for the retrieve form, an
+    // import leaves the selection as it was.
+    auto many = FolderBytes(folder_);
+    EXPECT_EQ(many["FileDum/MMDatArc.dum"], start.at("FileDum/MMDatArc.dum"));
+    EXPECT_EQ(oneByOne.at("FileDum/MMDatArc.dum"),
+              "BASE\r\n" + Key("BRUNO", 6) + "\r\n3\r\nBRUNO\r\n");
+    many["FileDum/MMDatArc.dum"] = oneByOne.at("FileDum/MMDatArc.dum");
+    EXPECT_EQ(many, oneByOne);
     EXPECT_EQ(last.Key, Key("BRUNO", 6));
     EXPECT_EQ(last.Position, 3);
 }
@@ -474,14 +481,22 @@ TEST_F(Archive, TheArchiveListHoldsTwelveNames) {
 }
 
 TEST_F(Archive, TheCurrentSubjectFiles) {
-    SubjectRecord record;
-    record.BirthStamp = "196001011030-1";
-    WriteCurrentSubject("ROSSI MARIO", record);
+    CurrentSubject current;
+    current.Name = "ROSSI MARIO";
+    current.Record.BirthStamp = "196001011030-1";
+    current.NotesLine = "NOTA";
+    current.Archive = "BASE";
+    current.TextNumber = "00007";
+    MakeSubjectCurrent(current);
     EXPECT_EQ(folder_.read("TMPR.ST1"), "\x26"
                                         "ROSSI MARIO" +
                                             std::string(27, ' ') + std::string(5, '\0'));
-    EXPECT_EQ(SubjectRecord::decode(folder_.read("TMPR.ST2").data()).BirthStamp, record.BirthStamp);
+    EXPECT_EQ(SubjectRecord::decode(folder_.read("TMPR.ST2").data()).BirthStamp,
+              current.Record.BirthStamp);
     EXPECT_EQ(folder_.read("TMPR.ST2").size(), SubjectRecord::kSize);
+    EXPECT_EQ(folder_.read("FileDum/Annotaz.dum"), "NOTA\r\n");
+    EXPECT_EQ(folder_.read("FileDum/StrText.dum"), "BASE\r\n00007\r\n");
+    EXPECT_FALSE(fs::exists(folder_.path() / "Giornale.jnl")) << "the change is committed";
 
     WriteArchiveSelection("BASE", Key("ROSSI MARIO", 7), 3, "ROSSI MARIO");
     EXPECT_EQ(folder_.read("FileDum/MMDatArc.dum"),

@@ -7,6 +7,7 @@
 #include "astro/Calendar.h"
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
+#include "platform/NumberText.h"
 
 #include <gtest/gtest.h>
 
@@ -81,15 +82,9 @@ TEST(SubjectEntry, CorrectionTexts) {
         SCOPED_TRACE(c.stored);
         EXPECT_EQ(StoredCorrectionText(c.hours), c.stored);
         long double back = 99;
-        ASSERT_TRUE(ReadCorrection(c.stored, back));
+        ASSERT_TRUE(ParseTypedReal(c.stored, back));
         EXPECT_NEAR(back, c.hours, 1e-15L);
     }
-    // The forms' readers take a point first and the decimal comma after it.
-    long double hours = 0;
-    EXPECT_TRUE(ReadCorrection("-1.00", hours));
-    EXPECT_EQ(hours, -1);
-    EXPECT_FALSE(ReadCorrection("", hours));
-    EXPECT_FALSE(ReadCorrection("-1,0x", hours));
     EXPECT_EQ(EnteredCorrectionText("  +5.5 "), "+5,5");
 }
 

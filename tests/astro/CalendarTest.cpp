@@ -1,15 +1,8 @@
 #include "astro/Calendar.h"
-#include "TestFolder.h"
-#include "platform/Clock.h"
 #include "platform/Errors.h"
-
-#include <QCoreApplication>
-#include <QDate>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <tuple>
 
 namespace exo {
@@ -201,40 +194,6 @@ TEST(DotToComma, EveryPoint) {
     ShortString<80> stamp("198704101830-1.00.5");
     DotToComma(stamp);
     EXPECT_EQ(stamp.view(), "198704101830-1,00,5");
-}
-
-TEST(TodayText, IsTodaysDate) {
-    const std::string before = QDate::currentDate().toString("dd/MM/yyyy").toStdString();
-    const std::string today = TodayText();
-    const std::string after = QDate::currentDate().toString("dd/MM/yyyy").toStdString();
-    EXPECT_TRUE(today == before || today == after) << today;
-    EXPECT_EQ(today.size(), 10u);
-}
-
-TEST(FileDateText, MissingFileAndWrittenFile) {
-    test::ScratchFolder folder;
-    EXPECT_EQ(FileDateText("FileDum\\Nothing.dum"), "Non Valida");
-    folder.write("FileDum/Written.dum", "x");
-    // 10 April 1987 18:30 local time.
-    const QDateTime stamp(QDate(1987, 4, 10), QTime(18, 30));
-    const auto since = std::chrono::seconds(stamp.toSecsSinceEpoch());
-    std::filesystem::last_write_time(
-        folder.path() / "FileDum/Written.dum",
-        std::filesystem::file_time_type::clock::from_sys(std::chrono::sys_seconds(since)));
-    EXPECT_EQ(FileDateText("FILEDUM\\written.DUM"), "10/04/1987 18:30");
-}
-
-TEST(Delay, WaitsWhileEventsGoOnBeingHandled) {
-    int argc = 1;
-    char name[] = "calendar_tests";
-    char* argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
-    bool timerFired = false;
-    QTimer::singleShot(5, [&] { timerFired = true; });
-    const auto start = std::chrono::steady_clock::now();
-    Delay(0, 60);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(60));
-    EXPECT_TRUE(timerFired) << "the event loop went on during the wait";
 }
 
 } // namespace

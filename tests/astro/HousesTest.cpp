@@ -406,7 +406,7 @@ TEST(Houses, UnknownSystemSetsOnlyTheAscendantAndMidheaven) {
     }
 }
 
-TEST(Houses, ChartOverloadReadsAndWritesTheChart) {
+TEST(Houses, ChartOverloadComputesTheSystemItIsGivenAndNamesIt) {
     ChartState chart;
     chart.LongitudeDegrees = 9;
     chart.LongitudeMinutes = 11;
@@ -419,25 +419,59 @@ TEST(Houses, ChartOverloadReadsAndWritesTheChart) {
     chart.TimeCorrection = -1;
     chart.JulianDay = kMeeusJulianDay;
     chart.HouseMode = 1;
-    chart.HouseSystemName = "CASE_MEDIE";
     chart.HouseCusp[14] = 99;
-
-    ComputeHouses(HouseInputsOf(chart), chart);
-
     const HouseInputs same = Place(45, 28, "N", 9, 11, "E");
-    const HouseResult expected = ComputeHouses(same, "CASE_MEDIE");
-    // 20:21 one hour ahead of Universal Time is the 19:21 UT of `same`.
-    for (int h = 1; h <= 12; ++h)
-        EXPECT_NEAR(static_cast<double>(chart.HouseCusp[h]), static_cast<double>(expected.cusp[h]),
-                    1e-9)
-            << h;
-    EXPECT_EQ(chart.HouseCusp[14], 99) << "unused slots are left alone";
-    EXPECT_NEAR(static_cast<double>(chart.AscendantRad), static_cast<double>(expected.ascendantRad),
-                1e-12);
-    EXPECT_NEAR(static_cast<double>(chart.MidheavenRad), static_cast<double>(expected.midheavenRad),
-                1e-12);
-    EXPECT_NEAR(static_cast<double>(chart.SiderealTimeHours),
-                static_cast<double>(expected.siderealTimeHours), 1e-12);
+
+    // The system the chart named before (left by another computation) plays no part.
+    const struct {
+        const char* before;
+        const char* system;
+    } cases[] = {{"PLACIDO", "CASE_MEDIE"},
+                 {"CASE_MEDIE", "PLACIDO"},
+                 {"", "MORINO"},
+                 {"KOCH", "REGIOMONT"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + " then " + c.system);
+        chart.HouseSystemName = c.before;
+        ComputeHouses(HouseInputsOf(chart), c.system, chart);
+
+        const HouseResult expected = ComputeHouses(same, c.system);
+        // 20:21 one hour ahead of Universal Time is the 19:21 UT of `same`.
+        for (int h = 1; h <= 12; ++h)
+            EXPECT_NEAR(static_cast<double>(chart.HouseCusp[h]),
+                        static_cast<double>(expected.cusp[h]), 1e-9)
+                << h;
+        EXPECT_EQ(chart.HouseCusp[14], 99) << "unused slots are left alone";
+        EXPECT_NEAR(static_cast<double>(chart.AscendantRad),
+                    static_cast<double>(expected.ascendantRad), 1e-12);
+        EXPECT_NEAR(static_cast<double>(chart.MidheavenRad),
+                    static_cast<double>(expected.midheavenRad), 1e-12);
+        EXPECT_NEAR(static_cast<double>(chart.SiderealTimeHours),
+                    static_cast<double>(expected.siderealTimeHours), 1e-12);
+        EXPECT_EQ(chart.HouseSystemName.str(), c.system);
+    }
+}
+
+TEST(Houses, AscendantOfIsCuspOneOfEverySystemButMorinus) {
+    for (const char* letter : {"N", "S"}) {
+        for (const long double ramc : {0.0L, 95.0L, 181.0L, 300.0L}) {
+            const HouseInputs in = WithRamc(Place(52, 30, letter, 13, 24, "E"), ramc);
+            SCOPED_TRACE(std::string(letter) + " RAMC " +
+                         std::to_string(static_cast<double>(ramc)));
+            const long double ascendant = AscendantOf(in);
+            // To the last bit for the mean houses of the chart on show: a sunrise searched
+            // along the Ascendant is the one searched along their first cusp.
+            EXPECT_EQ(ascendant, ComputeHouses(in, "CASE_MEDIE").cusp[1]);
+            // Campanus and Alcabitius start a millionth of a degree off the horizon.
+            for (const char* system : kAllSystems) {
+                if (std::string(system) == "MORINO")
+                    continue;
+                EXPECT_ANGLE_NEAR(ascendant, ComputeHouses(in, system).cusp[1], 1e-5) << system;
+            }
+            EXPECT_GT(std::fabs(AngleDifference(ascendant, ComputeHouses(in, "MORINO").cusp[1])),
+                      1e-3);
+        }
+    }
 }
 
 } // namespace

@@ -112,9 +112,8 @@ ChartState Subject(const Place& place, int year, int month, int day, int hour, i
     chart.LongitudeDegrees = place.longitudeDegrees;
     chart.LongitudeMinutes = place.longitudeMinutes;
     chart.LongitudeLetter = place.longitudeLetter;
-    chart.HouseSystemName = "CASE_MEDIE";
     chart.HouseMode = 1;
-    ComputeHouses(HouseInputsOf(chart), chart);
+    ComputeHouses(HouseInputsOf(chart), "CASE_MEDIE", chart);
     ComputeBodies(BodyMode::Sun, false, chart.JulianDay, chart);
     return chart;
 }
@@ -320,6 +319,19 @@ TEST(FindSunrise, PolarNightRunsOutOfStepsQuietly) {
     EXPECT_GE(static_cast<double>(search.julianDay), midnight);
     EXPECT_LE(static_cast<double>(search.julianDay), midnight + 1);
     EXPECT_EQ(chart.ChartLongitude, before.ChartLongitude);
+}
+
+TEST(FindSunrise, TheHousesTheChartIsInDoNotMoveTheSunrise) {
+    // The sunrise is the Sun on the Ascendant, also for a chart in Morinus houses, whose
+    // first cusp is another point.
+    const ChartState mean = Subject(kRome, 2021, 3, 21, 12, 0);
+    const long double expected = SearchSunrise(mean).julianDay;
+    for (const char* system : {"MORINO", "PLACIDO", "KOCH", "UNA_QUALUNQUE"}) {
+        SCOPED_TRACE(system);
+        ChartState chart = mean;
+        ComputeHouses(HouseInputsOf(chart), system, chart);
+        EXPECT_EQ(SearchSunrise(chart).julianDay, expected);
+    }
 }
 
 // ---------------------------------------------------------------- planetary hour

@@ -212,6 +212,27 @@ INSTANTIATE_TEST_SUITE_P(Table, ParseLocaleRealTable,
                                            Parsed{"1,5x", false, 0}, Parsed{"1 ,5", false, 0},
                                            Parsed{"1e99999", false, 0}));
 
+class ParseTypedRealTable : public ::testing::TestWithParam<Parsed> {};
+
+TEST_P(ParseTypedRealTable, ReadsEitherSeparator) {
+    const Parsed& p = GetParam();
+    long double x = -777;
+    EXPECT_EQ(ParseTypedReal(p.text, x), p.ok) << '"' << p.text << '"';
+    EXPECT_EQ(x, p.ok ? p.x : -777) << '"' << p.text << '"';
+}
+
+// Corrections as the forms take them and as stored stamps hold them ("-5,5", "-1.00").
+INSTANTIATE_TEST_SUITE_P(Table, ParseTypedRealTable,
+                         ::testing::Values(Parsed{"-1.00", true, -1}, Parsed{"-5,5", true, -5.5L},
+                                           Parsed{"  +5.5 ", true, 5.5L}, Parsed{" -1  ", true, -1},
+                                           Parsed{"+0", true, 0}, Parsed{",25", true, 0.25L},
+                                           Parsed{"2451545.25", true, 2451545.25L},
+                                           Parsed{"1,5E2", true, 150}, Parsed{"", false, 0},
+                                           Parsed{"   ", false, 0}, Parsed{"+", false, 0},
+                                           Parsed{"--1", false, 0}, Parsed{"-1,0x", false, 0},
+                                           Parsed{"1.000,5", false, 0}, Parsed{"1 ,5", false, 0},
+                                           Parsed{"1e99999", false, 0}, Parsed{"ABC", false, 0}));
+
 TEST(LocaleReal, TheErrorQuotesTheTextInUtf8) {
     try {
         LocaleReal("G\xE9minis");

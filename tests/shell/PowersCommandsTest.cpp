@@ -6,6 +6,7 @@
 #include "ToolRun.h"
 #include "analysis/OrbSettings.h"
 #include "astro/CorrectionFiles.h"
+#include "chart/ChartState.h"
 #include "platform/ProgramPaths.h"
 #include "platform/TextFile.h"
 
@@ -73,6 +74,18 @@ TEST_F(PowersCommand, LeavesTheFilesOfTheRun) {
     EXPECT_EQ(data[28].substr(0, 11), " 1.62099400"); // the Placidus cusp of house 2
     EXPECT_EQ(data[53 + 3], "r");                     // Venus
     EXPECT_EQ(data[53 + 0], " ");                     // the Sun
+}
+
+TEST_F(PowersCommand, TheNextChartIsTheSameAsWithoutTheRun) {
+    // The run leaves its Placidus chart, named so; the chart computed after it is in the
+    // mean houses again, exactly as before the run.
+    const ToolRun before = Exorvex({"chart", "--json"});
+    ASSERT_EQ(before.status, 0) << before.err;
+    ASSERT_EQ(Exorvex({"powers"}).status, 0);
+    EXPECT_EQ(GlobalChart().HouseSystemName.str(), "PLACIDO");
+    const ToolRun after = Exorvex({"chart", "--json"});
+    EXPECT_EQ(after.out, before.out);
+    EXPECT_EQ(GlobalChart().HouseSystemName.str(), "CASE_MEDIE");
 }
 
 TEST_F(PowersCommand, PlainFormListsThePlanets) {

@@ -6,6 +6,7 @@
 #include "GuiApplication.h"
 #include "ProgramFolderLinks.h"
 #include "ToolRun.h"
+#include "analysis/OrbSettings.h"
 #include "graphics/RecordingTarget.h"
 #include "graphics/SheetRendering.h"
 #include "platform/Errors.h"
@@ -120,6 +121,29 @@ TEST_F(SheetDrawing, HorizontalSheetsNameTheMeanHousesWhateverTheSystem) {
     const RecordingTarget& h2 = Draw(SheetLayout::Horizontal2, surface_);
     EXPECT_TRUE(Has(h2, "AFINIDADES ESPECULARES"));
     EXPECT_FALSE(Has(h2, "ESTRUCTURA ARQUETIPAL"));
+}
+
+TEST_F(SheetDrawing, ReloadedSettingsDoNotRenameTheHousesOfTheChartOnShow) {
+    // The settings name Morinus; the sheet's chart is in the mean houses all the same.
+    ReplaceOrbSettingsLine(17, "MORINO");
+    const auto undated = [](const RecordingTarget& dc) {
+        std::vector<std::string> texts = Texts(dc);
+        std::erase_if(texts, [](const std::string& t) {
+            return t.size() == 10 && t[2] == '/' && t[5] == '/';
+        });
+        return texts;
+    };
+    const std::vector<std::string> first = undated(Draw(SheetLayout::Vertical1, surface_));
+    // The calibration window and the orb dialog read the settings again as they close,
+    // while the sheet window can still repaint the chart it was given.
+    LoadOrbSettings();
+    RecordingTarget dc;
+    surface_.PrinterCanvas = &dc;
+    DrawCurrentSheet(surface_, dc, state_, CurrentSheetInputs(), false);
+    surface_.PrinterCanvas = nullptr;
+    EXPECT_TRUE(Has(dc, "DOMIFICACI\xD3N: CASE_MEDIE"));
+    EXPECT_TRUE(Has(dc, "MC")) << "the wheel marks the mean houses";
+    EXPECT_EQ(undated(dc), first);
 }
 
 TEST_F(SheetDrawing, VerticalTwoHasTheCompactWheelsAndWebsButNoKeys) {

@@ -293,7 +293,7 @@ std::optional<SubjectEntry> TFoModifi::ValidatedEntry() {
     long double stored = 0;
     // The stamp keeps five characters of the text: they too must read as a number.
     if (!ParseReal(withPoints, correction) || !std::isfinite(correction) ||
-        !ReadCorrection(EnteredCorrectionText(correctionText).substr(0, 5), stored)) {
+        !ParseTypedReal(EnteredCorrectionText(correctionText).substr(0, 5), stored)) {
         ShowMessage(this, QStringLiteral("Error en la entrada \"Corr.\" (corrección total)"));
         return std::nullopt;
     }

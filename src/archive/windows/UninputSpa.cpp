@@ -115,13 +115,6 @@ std::string GmtTextOf(const std::string& typed) {
     return sign + digits;
 }
 
-// A correction text read with a point or a comma.
-bool ParseCorrection(const std::string& text, long double& value) {
-    std::string pointed = TrimBlanks(text);
-    std::replace(pointed.begin(), pointed.end(), ',', '.');
-    return ParseReal(pointed, value);
-}
-
 } // namespace
 
 enum class TFoInputSpa::BoxKind { Error, Warning, Plain };
@@ -834,7 +827,7 @@ void TFoInputSpa::CheckBoxLocaleClick() {
 // The correction as the edit holds it; the computed one while the edit holds no number.
 long double TFoInputSpa::EnteredCorrection() const {
     long double value = 0;
-    if (ParseCorrection(Bytes(EditFuso->text()), value))
+    if (ParseTypedReal(Bytes(EditFuso->text()), value))
         return value;
     return results_ ? results_->correctionHours : 0;
 }
@@ -1059,9 +1052,9 @@ void TFoInputSpa::BBprosegui1Click() {
     s.Country = Bytes(EditStato->text());
     s.Gregorian = gregorian;
     long double gmtValue = 0;
-    ParseCorrection(gmt, gmtValue);
+    ParseTypedReal(gmt, gmtValue);
     // The day as shown; a day edit that holds no number gives the day of the date parts.
-    if (!ParseCorrection(Bytes(EditJD->text()), s.JulianDay))
+    if (!ParseTypedReal(Bytes(EditJD->text()), s.JulianDay))
         s.JulianDay = UniversalJulianDay(gregorian, date_, -gmtValue);
 
     ChartState& chart = GlobalChart();

@@ -163,8 +163,6 @@ void TFormRegSpa::showEvent(QShowEvent* event) {
 
 void TFormRegSpa::FormActivate() {
     stored_ = false;
-    storedKey_.clear();
-    storedPosition_ = 0;
     for (QLineEdit* line : EditMemo)
         line->clear();
     EditNfile->clear();
@@ -182,7 +180,7 @@ void TFormRegSpa::FormActivate() {
                                            : QStringLiteral("GIULIANO"));
     // The zone text is the correction with its sign turned round.
     long double zoneHours = 0;
-    const bool readable = ReadCorrection(zone, zoneHours);
+    const bool readable = ParseTypedReal(zone, zoneHours);
     correction_ = -zoneHours;
     BitBtnRegistra->setEnabled(readable);
     BBregText->setEnabled(readable);
@@ -226,10 +224,8 @@ void TFormRegSpa::StoreShownSubject() {
     for (std::size_t i = 0; i < EditMemo.size(); ++i)
         entry.NoteLines[i] = Cp1252FromQString(EditMemo[i]->text());
     entry.TextNumber = Cp1252FromQString(EditNfile->text());
-    const StoredSubject stored = StoreSubject(archive_, entry);
+    StoreSubject(archive_, entry);
     stored_ = true;
-    storedKey_ = stored.Key;
-    storedPosition_ = stored.Position;
 }
 
 void TFormRegSpa::BitBtnRegistraClick() {
@@ -256,10 +252,6 @@ void TFormRegSpa::BBannullaClick() {
 }
 
 void TFormRegSpa::done(int result) {
-    if (stored_)
-        RunChecked([this] {
-            WriteArchiveSelection(archive_, storedKey_, storedPosition_, subject_.Name);
-        });
     ListBox1->clear();
     QDialog::done(result);
 }

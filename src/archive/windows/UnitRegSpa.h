@@ -76,8 +76,6 @@ class TFormRegSpa : public QDialog {
     std::string archive_;
     long double correction_ = 0;
     bool stored_ = false;
-    std::string storedKey_;
-    std::int64_t storedPosition_ = 0;
 
     QListWidget* ListBox1 = nullptr;
     QLineEdit* EditArchi = nullptr;

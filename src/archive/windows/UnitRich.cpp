@@ -173,16 +173,10 @@ void TFormRich::ShowRetrievedSubject() {
     const SubjectArchive::Read read = archive()->readSubject(*number);
     const SubjectNotes* notes = read.Notes ? &*read.Notes : nullptr;
     const SubjectEntry entry = EntryOfRecord(read.Record, notes, key);
-
-    Shown shown;
-    shown.Record = read.Record;
-    if (archive()->hasNotes()) {
-        shown.NotesLine = ShownNotesLine(notes);
-        shown.TextNumber = TextNumberOf(notes);
-    }
-    const std::string name = key.substr(0, kKeyNameLength);
-    nameParts_ = NameParts(name);
-    EditNome->setText(QStringFromCp1252(WithoutTrailingBlanks(name.substr(0, name.find('(')))));
+    CurrentSubject shown =
+        CurrentOfRetrieved(selectedArchive(), key, read.Record, notes, archive()->hasNotes());
+    nameParts_ = NameParts(key.substr(0, kKeyNameLength));
+    EditNome->setText(QStringFromCp1252(shown.Name));
     EditData->setText(QStringFromCp1252(entry.BirthDateText));
     EditCorr->setText(QStringFromCp1252(entry.CorrectionText));
     EditCoord->setText(QStringFromCp1252(entry.CoordinatesText));
@@ -215,16 +209,16 @@ void TFormRich::BitBtnOKClick() {
     if (!shown_)
         return;
     const bool written = RunChecked([this] {
-        SubjectRecord record = shown_->Record;
-        const std::string coordinates(record.Place.view().substr(0, 12));
-        record.Place = coordinates + Cp1252FromQString(EditLocal->text());
-        record.Country = Cp1252FromQString(EditNaz->text());
+        // The name, locality and country as the form shows them, edited or not. The notes
+        // and the text go with the subject that becomes current, and only with it: a subject
+        // only looked at leaves the current one's notes as they are.
+        CurrentSubject current = *shown_;
+        const std::string coordinates(current.Record.Place.view().substr(0, 12));
+        current.Name = Cp1252FromQString(EditNome->text());
+        current.Record.Place = coordinates + Cp1252FromQString(EditLocal->text());
+        current.Record.Country = Cp1252FromQString(EditNaz->text());
         CloseSelectedArchive();
-        WriteCurrentSubject(Cp1252FromQString(EditNome->text()).substr(0, 43), record);
-        // The notes and the text go with the subject that has become current, and only with
-        // it: a subject only looked at leaves the current one's notes as they are.
-        WriteNotesLine(shown_->NotesLine);
-        WriteTextPointer(selectedArchive(), shown_->TextNumber);
+        MakeSubjectCurrent(current);
     });
     if (written)
         accept();

@@ -2,6 +2,7 @@
 // TFormRich, the retrieve form: finds a subject by the first letters of its name, shows its
 // data and notes, and makes it the current subject (TMPR). It closes as soon as it loses
 // the focus.
+#include "archive/SubjectExchange.h"
 #include "archive/windows/SubjectSearch.h"
 
 #include <optional>
@@ -48,12 +49,8 @@ class TFormRich : public SubjectSearchForm {
     void BitBtnOKClick();
     void BitBtnAnnullaClick();
 
-    struct Shown {
-        SubjectRecord Record;
-        std::string NotesLine;  // the notes as the main window shows them
-        std::string TextNumber; // of the subject's text, or empty
-    };
-    std::optional<Shown> shown_;
+    // The subject shown, as it becomes current unless its name, locality or country are edited.
+    std::optional<CurrentSubject> shown_;
     std::vector<std::string> nameParts_;
     int NamePartCycle = 0;
 
