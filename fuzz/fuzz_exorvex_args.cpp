@@ -1,5 +1,6 @@
 // The command-line tool on arbitrary command lines: the input split on NUL bytes gives the
-// words. Every command line ends with status 0, 1 or 2 and one line of output or error.
+// words. Every command line ends with status 0, 1 or 2 and output, or one line of error, and
+// never in a fault of the program.
 #include "FuzzCheck.h"
 #include "shell/ExorvexCommands.h"
 
@@ -31,10 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(!out.str().empty() && out.str().back() == '\n');
     } else {
         FUZZ_CHECK(out.str().empty());
-        FUZZ_CHECK(err.str().rfind("exorvex: ", 0) == 0 && err.str().back() == '\n');
+        FUZZ_CHECK(err.str().rfind("exorvex: ", 0) == 0);
+        FUZZ_CHECK(err.str().find('\n') == err.str().size() - 1);
     }
-    // The fuzzer's folder is no program folder: a command that reads program files fails
-    // with the file error, and any other failure is an unexpected exception.
-    FUZZ_CHECK(status != 1 || err.str().find("Error de entrada/salida") != std::string::npos);
+    // The fuzzer's folder is no program folder, so a command that reads program files fails
+    // with status 1: a file error, or a refusal or an unreadable CSV text in the program's
+    // words, each a normal outcome here. An exception the program does not raise on purpose
+    // reaches the dispatcher's catch-all, whose message says so: that is a fault, whatever
+    // its text and status. (An exception of no standard type escapes and aborts the run.)
+    FUZZ_CHECK(err.str().rfind("exorvex: " + exo::kInternalErrorText, 0) != 0);
     return 0;
 }

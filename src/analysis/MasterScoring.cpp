@@ -409,13 +409,8 @@ std::string ReadNatalData(ChartState& chart) {
     else if (!correction.empty() && correction[0] == '+')
         gmt = "-" + Characters(correction, 2, 5);
 
-    chart.LatitudeDegrees = IntegerOrZero(Characters(place, 1, 2));
-    chart.LatitudeLetter = Characters(place, 3, 1);
-    chart.LatitudeMinutes = IntegerOrZero(Characters(place, 4, 2));
-    chart.LongitudeDegrees = IntegerOrZero(Characters(place, 7, 3));
-    chart.LongitudeLetter = Characters(place, 10, 1);
-    chart.LongitudeMinutes = IntegerOrZero(Characters(place, 11, 2));
     chart.CoordinatesText = Characters(place, 1, 12);
+    TakeCoordinateFields(chart.CoordinatesText.view(), chart);
     const std::string locality = StripTrailingBlanks(Characters(place, 13, 27));
 
     // Strictly after: 15 October 1582 itself is reckoned in the Julian calendar.

@@ -177,7 +177,8 @@ std::string LocalityCoordinatesText(long double latitude, long double longitude)
 
 std::string LocalMeanTimeCorrectionText(long double longitude) {
     const long double hours = std::fabs(longitude) * 4 / 60;
-    return (std::string(longitude >= 0 ? "-" : "+") + GeneralText(hours)).substr(0, 10);
+    return (std::string(longitude >= 0 ? "-" : "+") + GeneralText(hours))
+        .substr(0, kCorrectionTextWidth);
 }
 
 std::string OffsetCorrectionText(double offset) {

@@ -85,8 +85,11 @@ long double UniversalJulianDay(bool gregorian, const BirthDateTime& when,
 std::string JulianDayEditText(long double jd);
 // "45N28-009E11": whole degrees, rounded minutes (60 stays 60), N/S and E/W by sign.
 std::string LocalityCoordinatesText(long double latitude, long double longitude);
+// The width of a correction by the longitude, sign included ("-0,6122222").
+inline constexpr int kCorrectionTextWidth = 10;
 // The correction by the longitude while local mean time applies: longitude × 4 / 60 hours,
-// "-" in front for east longitudes and zero, "+" for west, the text cut to 10 characters.
+// "-" in front for east longitudes and zero, "+" for west, the text cut to
+// kCorrectionTextWidth characters.
 std::string LocalMeanTimeCorrectionText(long double longitude);
 // A period's offset as the correction edit shows it: "+" before zero and positive values.
 std::string OffsetCorrectionText(double offset);

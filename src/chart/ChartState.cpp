@@ -1,6 +1,8 @@
 #include "chart/ChartState.h"
 
 #include "platform/Cp1252.h"
+#include "platform/NumberText.h"
+#include "platform/TextPieces.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -89,6 +91,15 @@ const std::string& ChartPointLabel(int point) {
         Cp1252Table({"SOL", "LUNA", "MERCURIO", "VENUS", "MARTE", "JÚPITER", "SATURNO", "NODONORTE",
                      "NODOSUR", "", ""});
     return Label(table, point, "chart point label");
+}
+
+void TakeCoordinateFields(std::string_view text, ChartState& chart) {
+    chart.LatitudeDegrees = IntegerOrZero(Characters(text, 1, 2));
+    chart.LatitudeLetter = Characters(text, 3, 1);
+    chart.LatitudeMinutes = IntegerOrZero(Characters(text, 4, 2));
+    chart.LongitudeDegrees = IntegerOrZero(Characters(text, 7, 3));
+    chart.LongitudeLetter = Characters(text, 10, 1);
+    chart.LongitudeMinutes = IntegerOrZero(Characters(text, 11, 2));
 }
 
 } // namespace exo

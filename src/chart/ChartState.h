@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace exo {
 
@@ -128,6 +129,11 @@ void ClearChartState(ChartState& chart = GlobalChart());
 
 // Sign of a longitude: truncate(longitude ÷ 30) + 1.
 std::uint8_t SignOfLongitude(long double longitude);
+
+// The coordinate fields of a coordinates text such as "45N28-009E11" into the chart:
+// latitude degrees, letter, minutes, then (after the separator) longitude degrees, letter,
+// minutes; a number that does not convert counts as 0. CoordinatesText is left as it is.
+void TakeCoordinateFields(std::string_view text, ChartState& chart);
 
 // sign[i] for the points 1 … count of longitude[].
 void SignOfPoints(int count, std::span<const long double> longitude, std::span<std::uint8_t> sign);

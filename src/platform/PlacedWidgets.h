@@ -34,6 +34,14 @@ inline QPushButton* AddButton(QWidget* parent, const char* name, const QString& 
     return AddButton(parent, QString::fromLatin1(name), text, geometry);
 }
 
+// The colours of the forms' controls.
+inline const QColor kFormAqua(0x00, 0xFF, 0xFF);
+inline const QColor kFormRed(0xFF, 0x00, 0x00);
+inline const QColor kFormTeal(0x00, 0x80, 0x80);
+inline const QColor kFormBlue(0x00, 0x00, 0xFF);
+inline const QColor kFormWhite(0xFF, 0xFF, 0xFF);
+inline const QColor kFormBlack(0x00, 0x00, 0x00);
+
 // The colours the forms give their controls: one role of a widget's palette in every state,
 // so that a disabled (locked) edit keeps its colours.
 void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour);

@@ -4,8 +4,6 @@
 #include "platform/Clock.h"
 #include "shell/CommandSupport.h"
 
-#include <stdexcept>
-
 namespace exo {
 
 namespace {
@@ -20,7 +18,7 @@ std::string RootOption(const CommandLine& line, const std::string& name, const s
 // "OK" only when every file was copied and read back whole; otherwise the first failure.
 Output Reported(const TransferResult& result, const std::string& root) {
     if (!result.ok())
-        throw std::runtime_error(*result.failure);
+        throw Refusal(*result.failure);
     const std::string folder = BackupFolderOn(root);
     Output out;
     out.plain = "OK: " + std::to_string(result.filesCopied) + " archivos copiados (" + folder + ")";

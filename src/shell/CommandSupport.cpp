@@ -178,12 +178,7 @@ void SetCoordinates(const std::string& utf8, ChartState& chart) {
                          "longitud 000-179 E, W u O, minutos 00-59): '" +
                          utf8 + "'");
     chart.CoordinatesText = field;
-    chart.LatitudeDegrees = IntegerOrZero(field.substr(0, 2));
-    chart.LatitudeLetter = field.substr(2, 1);
-    chart.LatitudeMinutes = IntegerOrZero(field.substr(3, 2));
-    chart.LongitudeDegrees = IntegerOrZero(field.substr(6, 3));
-    chart.LongitudeLetter = field.substr(9, 1);
-    chart.LongitudeMinutes = IntegerOrZero(field.substr(10, 2));
+    TakeCoordinateFields(field, chart);
 }
 
 } // namespace exo

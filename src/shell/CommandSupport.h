@@ -18,6 +18,13 @@ class UsageError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A refusal of the program's own, in its words: a missing or damaged archive, a key that
+// names no subject, a backup or restore that could not be made. Exit status 1, as for a
+// file error.
+class Refusal : public std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 struct CommandLine {
     std::string command;
     std::vector<std::string> words; // positional words after the command

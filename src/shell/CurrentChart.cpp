@@ -81,18 +81,6 @@ std::string FirstLineOfNotes() {
     return lines.empty() ? std::string() : lines.front();
 }
 
-// The coordinate field: latitude degrees, letter, minutes, a separator, longitude degrees,
-// letter, minutes; a number that does not convert counts as 0.
-void TakeCoordinates(ChartState& chart) {
-    const std::string field = chart.CoordinatesText.str();
-    chart.LatitudeDegrees = IntegerOrZero(Characters(field, 1, 2));
-    chart.LatitudeLetter = Characters(field, 3, 1);
-    chart.LatitudeMinutes = IntegerOrZero(Characters(field, 4, 2));
-    chart.LongitudeDegrees = IntegerOrZero(Characters(field, 7, 3));
-    chart.LongitudeLetter = Characters(field, 10, 1);
-    chart.LongitudeMinutes = IntegerOrZero(Characters(field, 11, 2));
-}
-
 void ComputeHousesOfBirth(ChartState& chart) {
     chart.HouseMode = 1;
     chart.BirthMinuteWhole = RoundedWhole(chart.BirthMinute);
@@ -154,7 +142,7 @@ SubjectPanel Compute(ChartState& chart, bool quiet) {
     if (!WithinCalendar(chart.JulianDay))
         DamagedStamp("'" + Utf8FromCp1252(chart.BirthStamp.str()) +
                      "' da un día juliano fuera del calendario");
-    TakeCoordinates(chart);
+    TakeCoordinateFields(chart.CoordinatesText.view(), chart);
     ComputeHousesOfBirth(chart);
 
     ComputePositionsWithMotion(0, chart.JulianDay, chart);

@@ -2,6 +2,7 @@
 // command and prints its result, or one line of error with the exit status.
 #include "shell/ExorvexCommands.h"
 
+#include "archive/SubjectCsv.h"
 #include "platform/Errors.h"
 #include "shell/CommandSupport.h"
 
@@ -77,8 +78,16 @@ int RunExorvex(const std::vector<std::string>& args, std::ostream& out, std::ost
     } catch (const InOutError& error) {
         ErrorLine(err, error.what());
         return 1;
-    } catch (const std::exception& error) {
+    } catch (const Refusal& error) {
         ErrorLine(err, error.what());
+        return 1;
+    } catch (const CsvError& error) {
+        ErrorLine(err, error.what());
+        return 1;
+    } catch (const std::exception& error) {
+        // Anything else is no failure of the files or the arguments but a fault of the
+        // program: said so, lest the user look for it in the folder.
+        ErrorLine(err, kInternalErrorText + error.what());
         return 1;
     }
 }

@@ -7,9 +7,14 @@
 
 namespace exo {
 
+// The start of the error message of an exception that the program does not raise on
+// purpose: a fault of the program, not of its files or of the arguments.
+inline const std::string kInternalErrorText = "error interno: ";
+
 // Runs one command line (without the program name); returns the exit status: 0 done,
-// 1 failure (a file error, or a result that `out` could not take), 2 bad or missing
-// argument. Errors go to `err` as one line.
+// 1 failure (a file error, a refusal of the program's own, a result that `out` could not
+// take, or a fault of the program, its message beginning with kInternalErrorText), 2 bad or
+// missing argument. Errors go to `err` as one line, "exorvex: " and the message.
 int RunExorvex(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 } // namespace exo

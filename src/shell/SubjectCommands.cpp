@@ -17,7 +17,6 @@
 #include "shell/CommandSupport.h"
 
 #include <set>
-#include <stdexcept>
 
 namespace exo {
 
@@ -28,11 +27,6 @@ const std::string kSubjectUsage =
 const std::string kFieldOptions =
     "--name … --date DD/MM/AAAA --time hh:mm --corr <horas> --coords 45N28-009E11 "
     "--locality … --country … --calendar GR|GIUL [--note1 … --note4 …] [--text]";
-
-// A refusal of the program's own (exit status 1).
-class Refusal : public std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 // An option's text in Windows-1252; a character the files cannot hold is refused, and so is
 // a control character (a line end would split the line of the notes file and the lists).

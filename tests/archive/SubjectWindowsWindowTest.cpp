@@ -6,6 +6,7 @@
 #include "archive/SubjectArchive.h"
 #include "archive/SubjectEntry.h"
 #include "archive/SubjectExchange.h"
+#include "archive/windows/SubjectSearch.h"
 #include "archive/windows/UnCancel.h"
 #include "archive/windows/UnModifi.h"
 #include "archive/windows/UnitRegSpa.h"
@@ -29,7 +30,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace exo;
 namespace fs = std::filesystem;
@@ -87,6 +91,49 @@ void Type(QLineEdit* edit, const QString& text) {
     edit->setText(text);
 }
 
+// "AAA", "BBB", … : `count` names that sort in the order they are stored.
+std::vector<std::string> LetterNames(int count) {
+    std::vector<std::string> names;
+    for (char c = 'A'; c < 'A' + count; ++c)
+        names.push_back(std::string(3, c));
+    return names;
+}
+
+// Clicks a form's button; the first message box it opens is answered with `answer`.
+Answer Press(QWidget* form, const char* button, const QString& answer = "OK") {
+    return Answered([&] { Child<QPushButton>(form, button)->click(); }, answer);
+}
+
+// An edit of a form and the text it should show.
+struct Shown {
+    const char* edit;
+    QString text;
+};
+
+// The edits that do not show their text, each with what it shows instead; empty when all do.
+QString WrongTexts(QWidget* form, std::initializer_list<Shown> expected) {
+    QStringList wrong;
+    for (const Shown& shown : expected) {
+        const QString text = Text(Child<QLineEdit>(form, shown.edit));
+        if (text != shown.text)
+            wrong << QString("%1 shows \"%2\", not \"%3\"").arg(shown.edit, text, shown.text);
+    }
+    return wrong.join("; ");
+}
+
+// A move of a name window's scroll bar: `action` taken `times` times or, without an action,
+// the thumb put at `thumb`; and the centre line the window then has.
+struct Scroll {
+    QAbstractSlider::SliderAction action = QAbstractSlider::SliderNoAction;
+    int times = 1;
+    int thumb = 0;
+    int centre = 0;
+};
+
+QString WindowText(std::int64_t centre, int thumb, const QString& bottomLine) {
+    return QString("centre %1, thumb %2, bottom line %3").arg(centre).arg(thumb).arg(bottomLine);
+}
+
 } // namespace
 
 class SubjectWindowsWindowTest : public QObject {
@@ -106,7 +153,34 @@ class SubjectWindowsWindowTest : public QObject {
         return form;
     }
 
+    // The store form showing a collected subject, as the birth-data form opens it.
+    static std::unique_ptr<TFormRegSpa> ShowStore(const CollectedSubject& subject) {
+        auto form = std::make_unique<TFormRegSpa>();
+        form->setCollectedSubject(subject);
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form.get()))
+            qFatal("form not shown");
+        return form;
+    }
+
+    // The retrieve or the delete form.
+    std::unique_ptr<SubjectSearchForm> ShowSearch(const QString& form) {
+        if (form == "retrieve")
+            return Show<TFormRich>();
+        if (form == "delete")
+            return Show<TFoCancel>();
+        qFatal("no form %s", qPrintable(form));
+    }
+
     std::string Bytes(const char* file) const { return folder_->read(file); }
+
+    // An archive's key, subject and notes files, one after the other.
+    std::string ArchiveBytes(const std::string& archive) const {
+        std::string bytes;
+        for (const char* extension : {".ST1", ".ST2", ".ST3"})
+            bytes += folder_->read(archive + extension);
+        return bytes;
+    }
 
     static void StoreNames(const std::string& archive, const std::vector<std::string>& names) {
         std::vector<SubjectEntry> entries;
@@ -134,6 +208,37 @@ class SubjectWindowsWindowTest : public QObject {
 
     static QString KeyText(const std::string& name, int number) {
         return QStringFromCp1252(KeyOf(name, number));
+    }
+
+    // What a name window shows after each move of its scroll bar.
+    static QStringList Scrolled(SubjectSearchForm* form, const std::vector<Scroll>& moves) {
+        auto* bar = Child<QScrollBar>(form, "ScrollBar1");
+        auto* list = Child<QListWidget>(form, "ListaNomi");
+        QStringList windows;
+        for (const Scroll& move : moves) {
+            if (move.action == QAbstractSlider::SliderNoAction)
+                bar->setSliderPosition(move.thumb);
+            else
+                for (int i = 0; i < move.times; ++i)
+                    bar->triggerAction(move.action);
+            QListWidgetItem* bottom = list->item(list->count() - 1);
+            windows << WindowText(form->windowCentre(), bar->value(),
+                                  bottom ? bottom->text() : QString());
+        }
+        return windows;
+    }
+
+    // What a window of nine lines over `names`, keyed in the order they were stored, should
+    // show after each move: the thumb on the centre line, four keys below it.
+    static QStringList WindowsAfter(const std::vector<std::string>& names,
+                                    const std::vector<Scroll>& moves) {
+        QStringList windows;
+        for (const Scroll& move : moves) {
+            const std::size_t bottom = static_cast<std::size_t>(move.centre) + 4;
+            windows << WindowText(move.centre, move.centre,
+                                  KeyText(names.at(bottom - 1), static_cast<int>(bottom)));
+        }
+        return windows;
     }
 
     // The modify form with ROSSI MARIO chosen and shown in the data panel.
@@ -172,38 +277,44 @@ class SubjectWindowsWindowTest : public QObject {
 
     // ---- Store form ------------------------------------------------------------------
 
-    void storeFormShowsTheCollectedSubject() {
-        TFormRegSpa form;
-        form.setCollectedSubject(Rossi());
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QCOMPARE(Text(Child<QLineEdit>(&form, "EditNomeSogg")), QString("ROSSI MARIO"));
-        QCOMPARE(Text(Child<QLineEdit>(&form, "EditDataNasc")), QString("01/01/1960 10:30"));
-        QCOMPARE(Text(Child<QLineEdit>(&form, "EditGmt")), QString("+1"));
-        QCOMPARE(Text(Child<QLineEdit>(&form, "EditCalend")), QString("GREGORIANO"));
-        QCOMPARE(Text(Child<QLineEdit>(&form, "EditCoord")), QString("45N28-009E11"));
-        QCOMPARE(Text(Child<QLineEdit>(&form, "EditLocalita")), QString("MILANO"));
-        QCOMPARE(Text(Child<QLineEdit>(&form, "EditStato")), QString("ITALIA"));
-        // The local day, the correction left out, cut to 12 characters.
-        QCOMPARE(Text(Child<QLineEdit>(&form, "EditJd")),
-                 QString::fromStdString(GeneralText(JulianDayOf(1, 30, 10, 1960, 1, 1))).left(12));
-        QCOMPARE(Text(Child<QLineEdit>(&form, "EditArchi")), QString("BASE"));
-        // The store form lists the temporary archive too, under its label.
-        QCOMPARE(Lines(Child<QListWidget>(&form, "ListBox1")),
-                 QStringList({"BASE (personale)", "TMPR (temporaneo)"}));
+    void storeFormShowsAndStoresTheCollectedSubject_data() {
+        QTest::addColumn<QString>("gmt");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("stamp");
+        QTest::newRow("an hour east") << "+1"
+                                      << "+1"
+                                      << "196001011030-1";
+        QTest::newRow("a bare sign is zero hours") << "-"
+                                                   << "-0"
+                                                   << "196001011030+0";
     }
 
-    void aBareSignIsZeroHours() {
-        CollectedSubject greenwich = Rossi();
-        greenwich.GmtText = "-";
-        TFormRegSpa form;
-        form.setCollectedSubject(greenwich);
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QCOMPARE(Text(Child<QLineEdit>(&form, "EditGmt")), QString("-0"));
-        Child<QPushButton>(&form, "BitBtnRegistra")->click();
+    void storeFormShowsAndStoresTheCollectedSubject() {
+        QFETCH(QString, gmt);
+        QFETCH(QString, shown);
+        QFETCH(QString, stamp);
+        CollectedSubject rossi = Rossi();
+        rossi.GmtText = gmt.toStdString();
+        auto form = ShowStore(rossi);
+        // The Julian Day is the local day, the correction left out, cut to 12 characters.
+        const QString localDay =
+            QString::fromStdString(GeneralText(JulianDayOf(1, 30, 10, 1960, 1, 1))).left(12);
+        QCOMPARE(WrongTexts(form.get(), {{"EditNomeSogg", "ROSSI MARIO"},
+                                         {"EditDataNasc", "01/01/1960 10:30"},
+                                         {"EditGmt", shown},
+                                         {"EditCalend", "GREGORIANO"},
+                                         {"EditCoord", "45N28-009E11"},
+                                         {"EditLocalita", "MILANO"},
+                                         {"EditStato", "ITALIA"},
+                                         {"EditJd", localDay},
+                                         {"EditArchi", "BASE"}}),
+                 QString());
+        // The store form lists the temporary archive too, under its label.
+        QCOMPARE(Lines(Child<QListWidget>(form.get(), "ListBox1")),
+                 QStringList({"BASE (personale)", "TMPR (temporaneo)"}));
+        Child<QPushButton>(form.get(), "BitBtnRegistra")->click();
         QCOMPARE(SubjectArchive("BASE").readSubject(1).Record.BirthStamp.str(),
-                 std::string("196001011030+0"));
+                 stamp.toStdString());
     }
 
     void storeRossiIntoBase() {
@@ -237,38 +348,34 @@ class SubjectWindowsWindowTest : public QObject {
     }
 
     void noteLinesMoveWithTheKeys() {
-        TFormRegSpa form;
-        form.setCollectedSubject(Rossi());
-        form.show();
-        form.activateWindow();
-        if (!QTest::qWaitForWindowActive(&form))
+        auto form = ShowStore(Rossi());
+        form->activateWindow();
+        if (!QTest::qWaitForWindowActive(form.get()))
             QSKIP("the window system gives no activation");
-        std::array<QLineEdit*, 4> lines{};
-        for (int i = 0; i < 4; ++i)
-            lines[static_cast<std::size_t>(i)] =
-                Child<QLineEdit>(&form, ("EditMemo" + std::to_string(i + 1)).c_str());
-        QTRY_COMPARE(QApplication::focusWidget(), lines[0]);
-        QTest::keyClick(lines[0], Qt::Key_Down);
-        QCOMPARE(QApplication::focusWidget(), lines[1]);
-        QTest::keyClick(lines[1], Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), lines[2]);
-        QTest::keyClick(lines[2], Qt::Key_Up);
-        QCOMPARE(QApplication::focusWidget(), lines[1]);
-        QTest::keyClick(lines[1], Qt::Key_Down);
-        QTest::keyClick(lines[2], Qt::Key_Down);
-        QCOMPARE(QApplication::focusWidget(), lines[3]);
-        QTest::keyClick(lines[3], Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), Child<QWidget>(&form, "BitBtnRegistra"));
-        QVERIFY(!form.stored());
+        QTRY_COMPARE(QApplication::focusWidget(), Child<QWidget>(form.get(), "EditMemo1"));
+        // Each key typed in the line that has the focus, and where the focus goes.
+        const std::vector<std::pair<Qt::Key, QString>> keys{
+            {Qt::Key_Down, "EditMemo2"}, {Qt::Key_Return, "EditMemo3"},
+            {Qt::Key_Up, "EditMemo2"},   {Qt::Key_Down, "EditMemo3"},
+            {Qt::Key_Down, "EditMemo4"}, {Qt::Key_Return, "BitBtnRegistra"}};
+        QString at = "EditMemo1";
+        QStringList reached;
+        QStringList expected;
+        for (const auto& [key, next] : keys) {
+            QTest::keyClick(Child<QWidget>(form.get(), qPrintable(at)), key);
+            const QWidget* focus = QApplication::focusWidget();
+            reached << (focus ? focus->objectName() : QString("no focus"));
+            expected << next;
+            at = next;
+        }
+        QCOMPARE(reached, expected);
+        QVERIFY(!form->stored());
     }
 
     void storeWithATextFile() {
-        TFormRegSpa form;
-        form.setCollectedSubject(Rossi());
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        Child<QPushButton>(&form, "BBregText")->click();
-        QVERIFY(form.stored());
+        auto form = ShowStore(Rossi());
+        Child<QPushButton>(form.get(), "BBregText")->click();
+        QVERIFY(form->stored());
         QCOMPARE(editorShown_, 1);
         QCOMPARE(ReadTextLines("BASEtxt\\00001.txt"), std::vector<std::string>{"ROSSI MARIO"});
         QCOMPARE(ReadTextLines("BASEtxt\\FlagTxt.set"), std::vector<std::string>{"2"});
@@ -292,17 +399,14 @@ class SubjectWindowsWindowTest : public QObject {
 
     void storeIntoAChosenArchive() {
         CreateArchive("RICE");
-        TFormRegSpa form;
-        form.setCollectedSubject(Rossi());
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        auto* list = Child<QListWidget>(&form, "ListBox1");
+        auto form = ShowStore(Rossi());
+        auto* list = Child<QListWidget>(form.get(), "ListBox1");
         QListWidgetItem* rice = list->findItems("RICE (speciale)", Qt::MatchExactly).value(0);
         QVERIFY(rice != nullptr);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualItemRect(rice).center());
-        QCOMPARE(Text(Child<QLineEdit>(&form, "EditArchi")), QString("RICE"));
-        Child<QPushButton>(&form, "BitBtnRegistra")->click();
+        QCOMPARE(Text(Child<QLineEdit>(form.get(), "EditArchi")), QString("RICE"));
+        Child<QPushButton>(form.get(), "BitBtnRegistra")->click();
         QCOMPARE(Keys("RICE").size(), std::size_t(1));
         QVERIFY(Keys("BASE").empty());
     }
@@ -317,22 +421,23 @@ class SubjectWindowsWindowTest : public QObject {
         auto* box = Child<QLineEdit>(form.get(), "EditSoggetto");
         QTest::keyClicks(box, "ros");
         QCOMPARE(box->text(), QString("ROS"));
-        QCOMPARE(EditColour(box), kNameBoxAqua);
+        QCOMPARE(EditColour(box), kFormAqua);
         // Three subjects: the list holds all of them; Enter takes the line that begins with
         // the letters, not a centre line that is not there.
         const Answer answer = Answered([&] { QTest::keyClick(box, Qt::Key_Return); });
         QVERIFY2(!answer.came, qPrintable(answer.text));
-        QCOMPARE(Text(Child<QLineEdit>(form.get(), "EditNome")), QString("ROSSI MARIO"));
-        QCOMPARE(Text(Child<QLineEdit>(form.get(), "EditData")), QString("01/01/1960 10:30"));
-        QCOMPARE(Text(Child<QLineEdit>(form.get(), "EditCorr")), QString("-1"));
-        QCOMPARE(Text(Child<QLineEdit>(form.get(), "EditCoord")), QString("45N28-009E11"));
-        QCOMPARE(Text(Child<QLineEdit>(form.get(), "EditLocal")), QString("MILANO(MI)"));
-        QCOMPARE(Text(Child<QLineEdit>(form.get(), "EditNaz")), QString("ITALIA"));
-        QCOMPARE(Text(Child<QLineEdit>(form.get(), "EditCal")), QString("GREG"));
+        QCOMPARE(WrongTexts(form.get(), {{"EditNome", "ROSSI MARIO"},
+                                         {"EditData", "01/01/1960 10:30"},
+                                         {"EditCorr", "-1"},
+                                         {"EditCoord", "45N28-009E11"},
+                                         {"EditLocal", "MILANO(MI)"},
+                                         {"EditNaz", "ITALIA"},
+                                         {"EditCal", "GREG"}}),
+                 QString());
         QCOMPARE(Child<QPlainTextEdit>(form.get(), "MemoAnnotaz")->toPlainText(),
                  QString(" NOTA UNO  NOTA TRE "));
         QVERIFY(box->text().isEmpty());
-        QCOMPARE(EditColour(box), kNameBoxAqua);
+        QCOMPARE(EditColour(box), kFormAqua);
         QCOMPARE(ReadTextLines("FileDum\\PointGlo.dum"),
                  (std::vector<std::string>{"00002", "BASE"}));
 
@@ -389,33 +494,31 @@ class SubjectWindowsWindowTest : public QObject {
         auto form = Show<TFormRich>();
         auto* box = Child<QLineEdit>(form.get(), "EditSoggetto");
         QTest::keyClicks(box, "ROS");
-        QCOMPARE(EditColour(box), kNameBoxRed);
+        QCOMPARE(EditColour(box), kFormRed);
         // The search ends on the last key below ROS.
         QCOMPARE(form->windowCentre(), 2);
         QTest::keyClick(box, Qt::Key_Backspace);
         QCOMPARE(box->text(), QString("RO"));
-        QCOMPARE(EditColour(box), kNameBoxAqua);
+        QCOMPARE(EditColour(box), kFormAqua);
         QTest::keyClick(box, Qt::Key_Backspace);
         QTest::keyClick(box, Qt::Key_Backspace);
         QVERIFY(box->text().isEmpty());
-        QCOMPARE(EditColour(box), kNameBoxAqua);
+        QCOMPARE(EditColour(box), kFormAqua);
     }
 
     void theFirstLettersFindTheKeyThatContinuesThem() {
-        std::vector<std::string> names;
-        for (char c = 'A'; c < 'A' + 11; ++c)
-            names.push_back(std::string(3, c));
+        std::vector<std::string> names = LetterNames(11);
         names.push_back("ROSSI MARIO");
         StoreNames("BASE", names);
         auto form = Show<TFormRich>();
         auto* box = Child<QLineEdit>(form.get(), "EditSoggetto");
         QTest::keyClicks(box, "ROS");
-        QCOMPARE(EditColour(box), kNameBoxAqua);
+        QCOMPARE(EditColour(box), kFormAqua);
         QCOMPARE(form->windowCentre(), 8); // ROSSI is the twelfth key, kept within 5 … 8
         QTest::keyClicks(box, "SI ");
-        QCOMPARE(EditColour(box), kNameBoxAqua);
+        QCOMPARE(EditColour(box), kFormAqua);
         QTest::keyClicks(box, "X");
-        QCOMPARE(EditColour(box), kNameBoxRed);
+        QCOMPARE(EditColour(box), kFormRed);
         for (int i = 0; i < 3; ++i)
             QTest::keyClick(box, Qt::Key_Backspace);
         QCOMPARE(box->text(), QString("ROSS"));
@@ -433,9 +536,7 @@ class SubjectWindowsWindowTest : public QObject {
     }
 
     void theWindowOverTwelveSubjects() {
-        std::vector<std::string> names;
-        for (char c = 'A'; c < 'A' + 12; ++c)
-            names.push_back(std::string(3, c));
+        const std::vector<std::string> names = LetterNames(12);
         StoreNames("BASE", names);
         auto form = Show<TFormRich>();
         auto* list = Child<QListWidget>(form.get(), "ListaNomi");
@@ -446,24 +547,18 @@ class SubjectWindowsWindowTest : public QObject {
         QCOMPARE(bar->minimum(), 1);
         QCOMPARE(bar->maximum(), 12);
 
-        // Line down stops at centre 8, where the last key is on the bottom line.
-        for (int i = 0; i < 6; ++i)
-            bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-        QCOMPARE(form->windowCentre(), 8);
-        QCOMPARE(bar->value(), 8);
-        QCOMPARE(list->item(8)->text(), KeyText("LLL", 12));
-        for (int i = 0; i < 6; ++i)
-            bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
-        QCOMPARE(form->windowCentre(), 5);
-        // Pages need more room than twelve subjects give.
-        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        QCOMPARE(form->windowCentre(), 5);
-        // The thumb is kept within 5 … count − 4.
-        bar->setSliderPosition(12);
-        QCOMPARE(form->windowCentre(), 8);
-        QCOMPARE(list->item(8)->text(), KeyText("LLL", 12));
-        bar->setSliderPosition(1);
-        QCOMPARE(form->windowCentre(), 5);
+        using enum QAbstractSlider::SliderAction;
+        const std::vector<Scroll> moves{
+            // Line down stops at centre 8, where the last key is on the bottom line.
+            {.action = SliderSingleStepAdd, .times = 6, .centre = 8},
+            {.action = SliderSingleStepSub, .times = 6, .centre = 5},
+            // Pages need more room than twelve subjects give.
+            {.action = SliderPageStepAdd, .centre = 5},
+            // The thumb is kept within 5 … count − 4.
+            {.thumb = 12, .centre = 8},
+            {.thumb = 1, .centre = 5},
+        };
+        QCOMPARE(Scrolled(form.get(), moves), WindowsAfter(names, moves));
 
         // A name that sorts last centres the window at 8 as well.
         QTest::keyClicks(Child<QLineEdit>(form.get(), "EditSoggetto"), "LLL");
@@ -477,24 +572,19 @@ class SubjectWindowsWindowTest : public QObject {
             names.push_back("N" + PadLeftZeros(i + 1, 2));
         StoreNames("BASE", names);
         auto form = Show<TFormRich>();
-        auto* bar = Child<QScrollBar>(form.get(), "ScrollBar1");
-        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        QCOMPARE(form->windowCentre(), 14);
-        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        QCOMPARE(form->windowCentre(), 23);
-        bar->triggerAction(QAbstractSlider::SliderPageStepAdd); // 23 is not below 30 − 13
-        QCOMPARE(form->windowCentre(), 23);
-        bar->triggerAction(QAbstractSlider::SliderPageStepSub);
-        QCOMPARE(form->windowCentre(), 14);
-        bar->triggerAction(QAbstractSlider::SliderPageStepSub); // 14 is not above 14
-        QCOMPARE(form->windowCentre(), 14);
+        using enum QAbstractSlider::SliderAction;
+        const std::vector<Scroll> moves{
+            {.action = SliderPageStepAdd, .centre = 14},
+            {.action = SliderPageStepAdd, .centre = 23},
+            {.action = SliderPageStepAdd, .centre = 23}, // 23 is not below 30 − 13
+            {.action = SliderPageStepSub, .centre = 14},
+            {.action = SliderPageStepSub, .centre = 14}, // 14 is not above 14
+        };
+        QCOMPARE(Scrolled(form.get(), moves), WindowsAfter(names, moves));
     }
 
     void keysInTheList() {
-        std::vector<std::string> names;
-        for (char c = 'A'; c < 'A' + 12; ++c)
-            names.push_back(std::string(3, c));
-        StoreNames("BASE", names);
+        StoreNames("BASE", LetterNames(12));
         auto form = Show<TFormRich>();
         auto* list = Child<QListWidget>(form.get(), "ListaNomi");
         auto* box = Child<QLineEdit>(form.get(), "EditSoggetto");
@@ -528,7 +618,7 @@ class SubjectWindowsWindowTest : public QObject {
                           list->visualItemRect(list->item(1)).center());
         auto* box = Child<QLineEdit>(form.get(), "EditSoggetto");
         QCOMPARE(box->text(), KeyText("ROSSI MARIO", 2));
-        QCOMPARE(EditColour(box), kNameBoxAqua);
+        QCOMPARE(EditColour(box), kFormAqua);
         QCOMPARE(form->chosenPosition(), 2);
         QVERIFY(!Child<QPushButton>(form.get(), "BitBtnOK")->isEnabled());
         DoubleClickLine(form.get(), 1);
@@ -536,7 +626,7 @@ class SubjectWindowsWindowTest : public QObject {
         // Clicking the name box clears it, turns it red and forgets the subject.
         QTest::mouseClick(box, Qt::LeftButton);
         QVERIFY(box->text().isEmpty());
-        QCOMPARE(EditColour(box), kNameBoxRed);
+        QCOMPARE(EditColour(box), kFormRed);
         QVERIFY(!Child<QPushButton>(form.get(), "BitBtnOK")->isEnabled());
     }
 
@@ -573,19 +663,33 @@ class SubjectWindowsWindowTest : public QObject {
                  PaddedName(Cp1252FromQString(presses.back())));
     }
 
-    void lookingWithoutTakingLeavesTheCurrentNotes() {
+    // A subject looked at and left, in the retrieve form or in the delete form, stays where it
+    // is and leaves the current subject's notes and text alone.
+    void leavingAFormLeavesTheCurrentNotes_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("leave");
+        QTest::newRow("retrieve") << "retrieve"
+                                  << "BitBtnAnnulla";
+        QTest::newRow("delete") << "delete"
+                                << "BitBtnRitorna";
+    }
+
+    void leavingAFormLeavesTheCurrentNotes() {
+        QFETCH(QString, form);
+        QFETCH(QString, leave);
         SubjectEntry rossi = Milanese("ROSSI MARIO");
         rossi.NoteLines[0] = "NOTA";
         StoreSubject("BASE", rossi);
         WriteNotesLine("NOTE DEL SOGGETTO ATTUALE");
         WriteTextPointer("BASE", "00007");
-        auto form = Show<TFormRich>();
-        DoubleClickLine(form.get(), 0);
-        Child<QPushButton>(form.get(), "BitBtnAnnulla")->click();
+        auto shown = ShowSearch(form);
+        DoubleClickLine(shown.get(), 0);
+        Child<QPushButton>(shown.get(), qPrintable(leave))->click();
         QCOMPARE(ReadTextLines("FileDum\\Annotaz.dum"),
                  std::vector<std::string>{"NOTE DEL SOGGETTO ATTUALE"});
         QCOMPARE(ReadTextLines("FileDum\\StrText.dum"),
                  (std::vector<std::string>{"BASE", "00007"}));
+        QCOMPARE(Keys("BASE").size(), std::size_t(1));
     }
 
     void aKeyThatNamesNoRecordShowsNothing() {
@@ -598,7 +702,7 @@ class SubjectWindowsWindowTest : public QObject {
         DoubleClickLine(form.get(), 0);
         auto* box = Child<QLineEdit>(form.get(), "EditSoggetto");
         QVERIFY(box->text().isEmpty());
-        QCOMPARE(EditColour(box), kNameBoxRed);
+        QCOMPARE(EditColour(box), kFormRed);
         QVERIFY(Text(Child<QLineEdit>(form.get(), "EditNome")).isEmpty());
         QVERIFY(!Child<QPushButton>(form.get(), "BitBtnOK")->isEnabled());
     }
@@ -638,13 +742,14 @@ class SubjectWindowsWindowTest : public QObject {
 
     void modifyShowsTheChosenSubject() {
         auto form = ModifyRossi();
-        QCOMPARE(Text(Child<QLineEdit>(form.get(), "EditNomeSogg")), QString("ROSSI MARIO"));
-        QCOMPARE(Text(Child<QLineEdit>(form.get(), "EditDataNasc")), QString("01/01/1960"));
-        QCOMPARE(Text(Child<QLineEdit>(form.get(), "EditOraNasc")), QString("10:30"));
-        QCOMPARE(Text(Child<QLineEdit>(form.get(), "EditGmt")), QString("-1"));
-        QCOMPARE(Text(Child<QLineEdit>(form.get(), "EditLocalita")), QString("MILANO*MI*"));
-        QCOMPARE(Text(Child<QLineEdit>(form.get(), "EditCoordi")), QString("45N28-009E11"));
-        QCOMPARE(Text(Child<QLineEdit>(form.get(), "EditCalend")), QString("GREGORIANO"));
+        QCOMPARE(WrongTexts(form.get(), {{"EditNomeSogg", "ROSSI MARIO"},
+                                         {"EditDataNasc", "01/01/1960"},
+                                         {"EditOraNasc", "10:30"},
+                                         {"EditGmt", "-1"},
+                                         {"EditLocalita", "MILANO*MI*"},
+                                         {"EditCoordi", "45N28-009E11"},
+                                         {"EditCalend", "GREGORIANO"}}),
+                 QString());
         QVERIFY(!Child<QWidget>(form.get(), "GroupBoxElenco")->isVisible());
         QVERIFY(Child<QWidget>(form.get(), "GroupBoxAnnot")->isVisible());
         QVERIFY(!Child<QWidget>(form.get(), "ListBox1")->isEnabled());
@@ -700,59 +805,68 @@ class SubjectWindowsWindowTest : public QObject {
         QFETCH(QString, text);
         QFETCH(QString, message);
         auto form = ModifyRossi();
-        const std::string before = Bytes("BASE.ST1") + Bytes("BASE.ST2") + Bytes("BASE.ST3");
-        Type(Child<QLineEdit>(form.get(), edit.toLatin1().constData()), text);
-        const Answer answer =
-            Answered([&] { Child<QPushButton>(form.get(), "BitBtnRegistra")->click(); });
-        QCOMPARE(answer.text, message);
-        QCOMPARE(Bytes("BASE.ST1") + Bytes("BASE.ST2") + Bytes("BASE.ST3"), before);
+        const std::string before = ArchiveBytes("BASE");
+        Type(Child<QLineEdit>(form.get(), qPrintable(edit)), text);
+        QCOMPARE(Press(form.get(), "BitBtnRegistra").text, message);
+        QCOMPARE(ArchiveBytes("BASE"), before);
         QVERIFY(Child<QPushButton>(form.get(), "BitBtnRegistra")->isEnabled());
     }
 
-    void modifyTakesACorrectionOfOneAndAHalfHours() {
+    // Data the modify form stores. A correction more than two hours off the longitude's is
+    // asked about first: each "No" keeps the form as it was, "Sí" stores the value.
+    void modifyStoresTheTypedData_data() {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("stamp");
+        QTest::addColumn<double>("correction");
+        // 1.5 hours west of the clock for a place 9° east.
+        QTest::newRow("+1,5 hours, confirmed") << "EditGmt"
+                                               << " +1,5 " << QStringList{"Sí"} << "+1,5"
+                                               << "196001011030+1,5" << 1.5;
+        QTest::newRow("-5 hours, declined, then confirmed")
+            << "EditGmt"
+            << "-5" << QStringList{"No", "Sí"} << "-5"
+            << "196001011030-5" << -5.0;
+        QTest::newRow("31 February") << "EditDataNasc"
+                                     << "31/02/1990" << QStringList{} << "31/02/1990"
+                                     << "199002311030-1" << -1.0;
+    }
+
+    void modifyStoresTheTypedData() {
+        QFETCH(QString, edit);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, answers);
+        QFETCH(QString, shown);
+        QFETCH(QString, stamp);
+        QFETCH(double, correction);
         auto form = ModifyRossi();
-        Type(Child<QLineEdit>(form.get(), "EditGmt"), " +1,5 ");
-        // 1.5 hours west of the clock for a place 9° east is more than two hours off: the
-        // question comes, and Sí keeps the value.
-        const Answer answer =
-            Answered([&] { Child<QPushButton>(form.get(), "BitBtnRegistra")->click(); }, "Sí");
-        QCOMPARE(answer.caption, QString("Explorer"));
-        QCOMPARE(answer.text,
-                 QString("Possibile Incongruenza tra Longitudine e \"Corr\", Confermi i Dati?"));
-        QCOMPARE(Text(Child<QLineEdit>(form.get(), "EditGmt")), QString("+1,5"));
+        const std::string before = ArchiveBytes("BASE");
+        Type(Child<QLineEdit>(form.get(), qPrintable(edit)), typed);
+        if (answers.isEmpty()) {
+            const Answer answer = Press(form.get(), "BitBtnRegistra");
+            QVERIFY2(!answer.came, qPrintable(answer.text));
+        }
+        for (const QString& button : answers) {
+            const Answer answer = Press(form.get(), "BitBtnRegistra", button);
+            QCOMPARE(answer.caption, QString("Explorer"));
+            QCOMPARE(
+                answer.text,
+                QString("Possibile Incongruenza tra Longitudine e \"Corr\", Confermi i Dati?"));
+            if (button == "No") {
+                QCOMPARE(ArchiveBytes("BASE"), before);
+                QVERIFY(Child<QPushButton>(form.get(), "BitBtnRegistra")->isEnabled());
+            }
+        }
+        QCOMPARE(Text(Child<QLineEdit>(form.get(), qPrintable(edit))), shown);
         const SubjectArchive::Read read = SubjectArchive("BASE").readSubject(1);
-        QCOMPARE(read.Record.BirthStamp.str(), std::string("196001011030+1,5"));
+        QCOMPARE(read.Record.BirthStamp.str(), stamp.toStdString());
         const SubjectEntry entry = EntryOfRecord(read.Record);
-        QCOMPARE(static_cast<double>(entry.Correction), 1.5);
+        QCOMPARE(static_cast<double>(entry.Correction), correction);
         QVERIFY(Child<QPushButton>(form.get(), "BitBtnAncora")->isEnabled());
         QVERIFY(!Child<QPushButton>(form.get(), "BitBtnRegistra")->isEnabled());
         QVERIFY(!Child<QWidget>(form.get(), "GroupBoxDati")->isEnabled());
-    }
-
-    void modifyAsksAboutACorrectionOfFiveHours() {
-        auto form = ModifyRossi();
-        Type(Child<QLineEdit>(form.get(), "EditGmt"), "-5");
-        const std::string before = Bytes("BASE.ST2");
-        const Answer no =
-            Answered([&] { Child<QPushButton>(form.get(), "BitBtnRegistra")->click(); }, "No");
-        QCOMPARE(no.caption, QString("Explorer"));
-        QCOMPARE(Bytes("BASE.ST2"), before);
-        QVERIFY(Child<QPushButton>(form.get(), "BitBtnRegistra")->isEnabled());
-        const Answer yes =
-            Answered([&] { Child<QPushButton>(form.get(), "BitBtnRegistra")->click(); }, "Sí");
-        QVERIFY(yes.came);
-        QCOMPARE(SubjectArchive("BASE").readSubject(1).Record.BirthStamp.str(),
-                 std::string("196001011030-5"));
-    }
-
-    void modifyAcceptsTheThirtyFirstOfFebruary() {
-        auto form = ModifyRossi();
-        Type(Child<QLineEdit>(form.get(), "EditDataNasc"), "31/02/1990");
-        const Answer answer =
-            Answered([&] { Child<QPushButton>(form.get(), "BitBtnRegistra")->click(); });
-        QVERIFY2(!answer.came, qPrintable(answer.text));
-        QCOMPARE(SubjectArchive("BASE").readSubject(1).Record.BirthStamp.str(),
-                 std::string("199002311030-1"));
     }
 
     void plausibleCorrections_data() {
@@ -829,7 +943,7 @@ class SubjectWindowsWindowTest : public QObject {
     void aRefusedSaveReservesNoText() {
         auto form = ModifyRossi();
         Type(Child<QLineEdit>(form.get(), "EditGmt"), "13");
-        const Answer answer = Answered([&] { Child<QPushButton>(form.get(), "BBtesto")->click(); });
+        const Answer answer = Press(form.get(), "BBtesto");
         QCOMPARE(answer.text, QString("Corr\" muestra un valor imposible"));
         QVERIFY(!fs::exists(folder_->path() / "BASEtxt"));
         QCOMPARE(editorShown_, 0);
@@ -859,8 +973,7 @@ class SubjectWindowsWindowTest : public QObject {
         fs::create_directories(folder_->path() / "BASEtxt");
         WriteTextLines("BASEtxt\\00003.txt", {"ROSSI MARIO"});
         auto form = Show<TFoCancel>();
-        const Answer early =
-            Answered([&] { Child<QPushButton>(form.get(), "BitBtnElimina")->click(); });
+        const Answer early = Press(form.get(), "BitBtnElimina");
         QVERIFY(!early.came); // the button waits for a subject
         DoubleClickLine(form.get(), 0);
         QCOMPARE(Child<QPlainTextEdit>(form.get(), "MemoSogg")->toPlainText().split('\n'),
@@ -874,8 +987,7 @@ class SubjectWindowsWindowTest : public QObject {
         QVERIFY(label->isVisible());
         QCOMPARE(label->text(), QString("00003"));
 
-        const Answer answer =
-            Answered([&] { Child<QPushButton>(form.get(), "BitBtnElimina")->click(); });
+        const Answer answer = Press(form.get(), "BitBtnElimina");
         QVERIFY2(!answer.came, qPrintable(answer.text));
         QVERIFY(Keys("BASE").empty());
         QVERIFY(!fs::exists(folder_->path() / "BASEtxt" / "00003.txt"));
@@ -924,31 +1036,24 @@ class SubjectWindowsWindowTest : public QObject {
     }
 
     void deleteRefusesARedNameBox() {
-        std::vector<std::string> names;
-        for (char c = 'A'; c < 'A' + 12; ++c)
-            names.push_back(std::string(3, c));
-        StoreNames("BASE", names);
+        StoreNames("BASE", LetterNames(12));
         auto form = Show<TFoCancel>();
         auto* box = Child<QLineEdit>(form.get(), "EditSoggetto");
         QTest::keyClicks(box, "CCX");
-        QCOMPARE(EditColour(box), kNameBoxRed);
+        QCOMPARE(EditColour(box), kFormRed);
         // More than nine subjects: Enter shows the centre key even though it does not match …
         QTest::keyClick(box, Qt::Key_Return);
         QVERIFY(form->subjectShown());
         QCOMPARE(form->chosenKey(), KeyOf("EEE", 5));
         // … and the red box keeps it from being deleted.
-        const Answer answer =
-            Answered([&] { Child<QPushButton>(form.get(), "BitBtnElimina")->click(); });
+        const Answer answer = Press(form.get(), "BitBtnElimina");
         QCOMPARE(answer.text, QString("Selección Inválida"));
-        QCOMPARE(EditColour(box), kNameBoxAqua);
+        QCOMPARE(EditColour(box), kFormAqua);
         QCOMPARE(Keys("BASE").size(), std::size_t(12));
     }
 
     void deletingInsideALongList() {
-        std::vector<std::string> names;
-        for (char c = 'A'; c < 'A' + 14; ++c)
-            names.push_back(std::string(3, c));
-        StoreNames("BASE", names);
+        StoreNames("BASE", LetterNames(14));
         auto form = Show<TFoCancel>();
         auto* box = Child<QLineEdit>(form.get(), "EditSoggetto");
         QTest::keyClicks(box, "NNN");
@@ -962,18 +1067,6 @@ class SubjectWindowsWindowTest : public QObject {
         auto* list = Child<QListWidget>(form.get(), "ListaNomi");
         QCOMPARE(list->count(), 9);
         QCOMPARE(list->item(8)->text(), KeyText("NNN", 14));
-    }
-
-    void theDeleteFormDoesNotTouchTheCurrentNotes() {
-        SubjectEntry rossi = Milanese("ROSSI MARIO");
-        rossi.NoteLines[0] = "NOTA";
-        StoreSubject("BASE", rossi);
-        WriteNotesLine("NOTE ATTUALI");
-        auto form = Show<TFoCancel>();
-        DoubleClickLine(form.get(), 0);
-        Child<QPushButton>(form.get(), "BitBtnRitorna")->click();
-        QCOMPARE(ReadTextLines("FileDum\\Annotaz.dum"), std::vector<std::string>{"NOTE ATTUALI"});
-        QCOMPARE(Keys("BASE").size(), std::size_t(1));
     }
 
     // ---- The whole round ---------------------------------------------------------------
@@ -998,16 +1091,12 @@ class SubjectWindowsWindowTest : public QObject {
             DoubleClickLine(modify.get(), 0);
             auto* gmt = Child<QLineEdit>(modify.get(), "EditGmt");
             Type(gmt, "13");
-            QCOMPARE(
-                Answered([&] { Child<QPushButton>(modify.get(), "BitBtnRegistra")->click(); }).text,
-                QString("Corr\" muestra un valor imposible"));
+            QCOMPARE(Press(modify.get(), "BitBtnRegistra").text,
+                     QString("Corr\" muestra un valor imposible"));
             Type(gmt, "-5");
-            QCOMPARE(
-                Answered([&] { Child<QPushButton>(modify.get(), "BitBtnRegistra")->click(); }, "No")
-                    .caption,
-                QString("Explorer"));
+            QCOMPARE(Press(modify.get(), "BitBtnRegistra", "No").caption, QString("Explorer"));
             Type(gmt, "+1,5");
-            Answered([&] { Child<QPushButton>(modify.get(), "BBtesto")->click(); }, "Sí");
+            Press(modify.get(), "BBtesto", "Sí");
             QCOMPARE(ReadTextLines("BASEtxt\\00001.txt"), std::vector<std::string>{"ROSSI MARIO"});
             QCOMPARE(SubjectArchive("BASE").readSubject(1).Record.BirthStamp.str(),
                      std::string("196001011030+1,5"));

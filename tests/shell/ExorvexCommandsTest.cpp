@@ -195,6 +195,46 @@ TEST(Exorvex, AResultThatCannotBeWrittenIsAFailure) {
     }
 }
 
+// In a folder without the program's files, each kind of failure the program raises itself
+// shows in its own words, not as a fault of the program.
+TEST(Exorvex, TheProgramsOwnFailuresAreNoFaultsOfTheProgram) {
+    const test::ScratchFolder folder;
+    folder.write("rotto.csv", "name,birth_date\n\"ROSSI");
+    const std::string gone = (folder.path() / "nessuno").string();
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        // A file error.
+        {{"positions", "--jd", "2451545"},
+         "Error de entrada/salida: no se puede abrir \"FilePosi/DSEL.rnd\" (no existe)"},
+        // A refusal.
+        {{"archive", "verify", "ZZZZ"}, "falta ZZZZ.ST1"},
+        // A CSV text that gives no subjects.
+        {{"subject", "import", "--archive", "BASE", "rotto.csv"},
+         "línea 2: faltan las comillas de cierre"},
+        // A restore without a backup.
+        {{"restore", "--from", gone}, "El origin " + gone + "/ExorvexBck no está disponible"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = Exorvex(c.args);
+        EXPECT_EQ(run.status, 1) << c.args[0];
+        EXPECT_EQ(run.out, "") << c.args[0];
+        EXPECT_EQ(run.err, "exorvex: " + c.message + "\n") << c.args[0];
+    }
+}
+
+TEST(Exorvex, AnExceptionNotRaisedOnPurposeIsAFaultOfTheProgram) {
+    // An output stream set to throw stands for any exception the program does not raise.
+    FailingOutput buffer(false);
+    std::ostream out(&buffer);
+    out.exceptions(std::ios::badbit);
+    std::ostringstream err;
+    EXPECT_EQ(RunExorvex({"datetext", "--jd", "2451545"}, out, err), 1);
+    EXPECT_EQ(err.str().rfind("exorvex: " + kInternalErrorText, 0), 0u) << err.str();
+    EXPECT_EQ(err.str().find('\n'), err.str().size() - 1) << err.str();
+}
+
 TEST(Exorvex, BuiltToolReportsAFullOutput) {
     if (!std::filesystem::exists("/dev/full"))
         GTEST_SKIP() << "no /dev/full on this system";

@@ -34,11 +34,6 @@ constexpr std::array<const char*, kAspectKinds> kRowAngles = {
 constexpr long double kMaximumOrb = 15;
 constexpr long double kMaximumExtraOrb = 6;
 
-const QColor kAqua(0x00, 0xFF, 0xFF);
-const QColor kRed(0xFF, 0x00, 0x00);
-const QColor kTeal(0x00, 0x80, 0x80);
-const QColor kBlue(0x00, 0x00, 0xFF);
-
 // Geometry of the rows and of the three set columns.
 constexpr int kFirstRowTop = 34;
 constexpr int kRowPitch = 22;
@@ -59,7 +54,7 @@ int RowTop(int row) {
 QLineEdit* MakeEdit(QWidget* parent, const QString& name, QRect geometry) {
     QLineEdit* edit = AddEdit(parent, name, geometry);
     edit->setAutoFillBackground(true);
-    SetColour(edit, QPalette::Base, kAqua);
+    SetColour(edit, QPalette::Base, kFormAqua);
     return edit;
 }
 
@@ -83,7 +78,7 @@ bool ValidateOrbEdit(QLineEdit* edit, long double maximum) {
     text.replace(QLatin1Char(','), QLatin1Char('.'));
     long double value = 0;
     if (!ParseReal(Cp1252FromQString(text), value)) {
-        SetColour(edit, QPalette::Base, kRed);
+        SetColour(edit, QPalette::Base, kFormRed);
         return false;
     }
     text.replace(QLatin1Char('.'), QLatin1Char(','));
@@ -92,9 +87,9 @@ bool ValidateOrbEdit(QLineEdit* edit, long double maximum) {
         edit->setText(text);
         edit->setCursorPosition(std::min<int>(caret, static_cast<int>(text.size())));
     }
-    SetColour(edit, QPalette::Base, kAqua);
+    SetColour(edit, QPalette::Base, kFormAqua);
     if (value < 0 || value > maximum) {
-        SetColour(edit, QPalette::Base, kRed);
+        SetColour(edit, QPalette::Base, kFormRed);
         edit->clear();
         return false;
     }
@@ -160,7 +155,7 @@ void TFoOrbSpa::BuildRows() {
         angles_[row] =
             AddLabel(this, QStringLiteral("Label%1").arg(row + 15),
                      QString::fromUtf8(kRowAngles[row]), QRect(130, top, 46, kEditHeight));
-        SetColour(angles_[row], QPalette::WindowText, kBlue);
+        SetColour(angles_[row], QPalette::WindowText, kFormBlue);
 
         const QString name = QString::fromLatin1(kRowNames[row]);
         QLineEdit* edit = MakeEdit(this, QStringLiteral("Edit%1A").arg(name),
@@ -168,7 +163,7 @@ void TFoOrbSpa::BuildRows() {
         edit->setReadOnly(true);
         edit->setFocusPolicy(Qt::ClickFocus);
         edit->setText(QStringFromCp1252(setA[row]));
-        SetColour(edit, QPalette::Base, kTeal);
+        SetColour(edit, QPalette::Base, kFormTeal);
         SetColour(edit, QPalette::Text, Qt::white);
         QFont bold = edit->font();
         bold.setBold(true);
@@ -382,7 +377,7 @@ void TFoOrbSpa::AdoptClicked(char letter) {
 void TFoOrbSpa::ShowOrbSetTexts(const OrbSetTexts& texts) {
     const auto show = [](QLineEdit* edit, const std::string& text) {
         edit->setText(QStringFromCp1252(text));
-        SetColour(edit, QPalette::Base, kAqua);
+        SetColour(edit, QPalette::Base, kFormAqua);
     };
     for (int row = 0; row < kAspectKinds; ++row) {
         show(editsB_[row], texts.B[row]);

@@ -20,9 +20,6 @@
 
 namespace exo {
 
-const QColor kNameBoxRed(0xFF, 0x00, 0x00);
-const QColor kNameBoxAqua(0x00, 0xFF, 0xFF);
-
 namespace {
 
 constexpr std::size_t kTypedNameCapacity = 80;
@@ -244,7 +241,7 @@ void SubjectSearchForm::FormActivate(bool withTemporary) {
     EditArchi->setText(QStringFromCp1252(selectedArchive_));
     forgetChosen();
     clearNameBox();
-    setNameBoxColour(kNameBoxRed);
+    setNameBoxColour(kFormRed);
     OpenSelectedArchive();
 }
 
@@ -374,7 +371,7 @@ void SubjectSearchForm::chooseKeyOfLine(int line) {
     setChosen(keyOfLine(line), *position);
     TypedName = chosenKey_.substr(0, kTypedNameCapacity);
     EditSoggetto->setText(QStringFromCp1252(TypedName));
-    setNameBoxColour(kNameBoxAqua);
+    setNameBoxColour(kFormAqua);
 }
 
 void SubjectSearchForm::setChosen(const std::string& key, std::int64_t position) {
@@ -399,12 +396,12 @@ std::optional<std::int64_t> SubjectSearchForm::ChosenSubjectNumber() {
             return number;
         }
     clearNameBox();
-    setNameBoxColour(kNameBoxRed);
+    setNameBoxColour(kFormRed);
     return std::nullopt;
 }
 
 bool SubjectSearchForm::nameBoxRed() const {
-    return EditColour(EditSoggetto) == kNameBoxRed;
+    return EditColour(EditSoggetto) == kFormRed;
 }
 
 void SubjectSearchForm::setNameBoxColour(const QColor& colour) {
@@ -456,7 +453,7 @@ void SubjectSearchForm::ListaArchiviClick(QListWidgetItem* item) {
     forgetChosen();
     clearShownSubject();
     clearNameBox();
-    setNameBoxColour(kNameBoxRed);
+    setNameBoxColour(kFormRed);
     OpenSelectedArchive();
 }
 
@@ -516,7 +513,7 @@ void SubjectSearchForm::SearchTypedName() {
     clearShownSubject();
     EditSoggetto->setText(QStringFromCp1252(TypedName));
     if (TypedName.empty()) {
-        setNameBoxColour(kNameBoxAqua);
+        setNameBoxColour(kFormAqua);
         return;
     }
     SubjectArchive::Found found = archive_->findKeyPosition(TypedName);
@@ -528,7 +525,7 @@ void SubjectSearchForm::SearchTypedName() {
         if (SubjectArchive::IsHit(next, TypedName))
             found = next;
     }
-    setNameBoxColour(SubjectArchive::IsHit(found, TypedName) ? kNameBoxAqua : kNameBoxRed);
+    setNameBoxColour(SubjectArchive::IsHit(found, TypedName) ? kFormAqua : kFormRed);
     WindowCentre = keepCentreForSearch(found.Position);
     DrawList();
 }
@@ -538,7 +535,7 @@ void SubjectSearchForm::EditSoggettoClick() {
     forgetChosen();
     clearShownSubject();
     if (clickTurnsNameBoxRed())
-        setNameBoxColour(kNameBoxRed);
+        setNameBoxColour(kFormRed);
 }
 
 void SubjectSearchForm::EditSoggettoEnter() {

@@ -25,11 +25,6 @@ class QScrollBar;
 
 namespace exo {
 
-// Name box colours: red, nothing found or chosen; aqua, the letters begin a key or a key is
-// chosen.
-extern const QColor kNameBoxRed;
-extern const QColor kNameBoxAqua;
-
 // The archives of the program folder: each "????.ST1" file's name upper-cased and cut to
 // four characters, sorted, each once; TMPR only when asked for.
 std::vector<std::string> ListedArchives(bool withTemporary);
@@ -167,6 +162,7 @@ class SubjectSearchForm : public QDialog {
     // is then red and empty.
     std::optional<std::int64_t> ChosenSubjectNumber();
     bool nameBoxRed() const;
+    // Red: nothing found or chosen; aqua: the letters begin a key, or a key is chosen.
     void setNameBoxColour(const QColor& colour);
     void clearNameBox();
     void setSearchEnabled(bool enabled);

@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
+#include "platform/PlacedWidgets.h"
 #include "platform/ProgramPaths.h"
 #include "platform/TextFile.h"
 
@@ -26,10 +27,6 @@ namespace {
 constexpr const char* kDisplaySettingsFile = "FileSet\\MMVarLas.stt";
 constexpr std::size_t kDisplaySettingsLines = 8;
 constexpr std::size_t kBackupFolderLine = 6;
-
-const QColor kRed(0xFF, 0x00, 0x00);
-const QColor kAqua(0x00, 0xFF, 0xFF);
-const QColor kBlue(0x00, 0x00, 0xFF);
 
 // The chosen destination becomes line 6 of the display settings, the others kept as they are.
 void RecordBackupFolder(const QString& folder) {
@@ -131,7 +128,7 @@ void TFoBakMod1::done(int result) {
 
 void TFoBakMod1::setDestination(const QString& text, bool chosen) {
     EditDest->setText(text);
-    SetColour(EditDest, QPalette::Base, chosen ? kAqua : kRed);
+    SetColour(EditDest, QPalette::Base, chosen ? kFormAqua : kFormRed);
 }
 
 void TFoBakMod1::FormActivate() {
@@ -140,10 +137,10 @@ void TFoBakMod1::FormActivate() {
     backupFolder_ = QString::fromLatin1(kUnchosenBackupFolder);
     setDestination(backupFolder_, false);
     LabDest->setText(QStringLiteral("Unidad:"));
-    SetTextColour(LabDest, kBlue);
+    SetTextColour(LabDest, kFormBlue);
     EditData->setText(QStringFromCp1252(LastBackupDate()));
     LabOkDati->hide();
-    SetTextColour(LabOkDati, kBlue);
+    SetTextColour(LabOkDati, kFormBlue);
     Panel4->show();
     Panel1->show();
     DriveComboBox1->hide();
@@ -182,7 +179,7 @@ void TFoBakMod1::DriveComboBox1Change(int index) {
 
 void TFoBakMod1::BBbackupClick() {
     LabDest->setText(QStringLiteral("Destinat.:"));
-    SetTextColour(LabDest, kBlue);
+    SetTextColour(LabDest, kFormBlue);
     if (root_.isEmpty()) {
         ShowMessage(this, QStringLiteral("Definir la unidad de copia de seguridad"));
         return;
@@ -205,11 +202,11 @@ void TFoBakMod1::BBbackupClick() {
 
 void TFoBakMod1::BBRestoreClick() {
     LabDest->setText(QStringLiteral("Source:"));
-    SetTextColour(LabDest, kRed);
+    SetTextColour(LabDest, kFormRed);
     if (EditDest->text() == QLatin1String(kUnchosenBackupFolder)) {
         ShowMessage(this, QStringLiteral("Definir la unidad de copia de seguridad"));
         LabDest->setText(QStringLiteral("Unidad:"));
-        SetTextColour(LabDest, kBlue);
+        SetTextColour(LabDest, kFormBlue);
         return;
     }
     const QString folder = EditDest->text();
@@ -218,7 +215,7 @@ void TFoBakMod1::BBRestoreClick() {
                     QStringLiteral("El origin ") + folder + QStringLiteral(" no está disponible"));
     } else {
         LabOkDati->hide();
-        SetTextColour(LabOkDati, kRed);
+        SetTextColour(LabOkDati, kFormRed);
         if (!AskQuestion(this, QString(),
                          QStringLiteral("¿SUSTITUIR los datos actual con una COPIA?"),
                          MessageKind::Warning)) {
@@ -236,7 +233,7 @@ void TFoBakMod1::BBRestoreClick() {
             }
         }
     }
-    SetTextColour(LabDest, kBlue);
+    SetTextColour(LabDest, kFormBlue);
 }
 
 } // namespace exo

@@ -136,7 +136,7 @@ void TFoCancel::BitBtnEliminaClick() {
         return;
     if (nameBoxRed()) {
         clearNameBox();
-        setNameBoxColour(kNameBoxAqua);
+        setNameBoxColour(kFormAqua);
         ShowMessage(this, QStringLiteral("Selección Inválida"));
         return;
     }

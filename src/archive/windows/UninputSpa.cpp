@@ -1,6 +1,6 @@
 #include "archive/windows/UninputSpa.h"
+#include "archive/CollectedSubject.h"
 
-#include "astro/Calendar.h"
 #include "astro/TextHelpers.h"
 #include "chart/ChartState.h"
 #include "platform/Cp1252.h"
@@ -30,25 +30,13 @@
 #include <QToolButton>
 
 #include <algorithm>
-#include <cctype>
-#include <cmath>
 
 namespace exo {
 
 namespace {
 
-const QColor kAqua(0x00, 0xFF, 0xFF);
-const QColor kRed(0xFF, 0x00, 0x00);
-const QColor kTeal(0x00, 0x80, 0x80);
-const QColor kWhite(0xFF, 0xFF, 0xFF);
-const QColor kBlack(0x00, 0x00, 0x00);
-
 constexpr int kListRowHeight = 17;
 constexpr int kEditHeight = 24;
-// Hours of correction per degree of longitude (four minutes of time).
-constexpr long double kHoursPerDegree = 4.0L / 60;
-// Longitude corrections are cut to this width, sign included ("-0,6122222").
-constexpr int kCorrectionWidth = 10;
 // Locality names hold at most 31 characters; so does the typed text.
 constexpr std::size_t kLocalityNameCapacity = 31;
 
@@ -61,58 +49,8 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, const QRect& where, int m
     QLineEdit* edit = AddEdit(parent, name, where);
     if (maxLength > 0)
         edit->setMaxLength(maxLength);
-    SetEditColours(edit, kWhite, kBlack);
+    SetEditColours(edit, kFormWhite, kFormBlack);
     return edit;
-}
-
-bool IntegerIn(std::string_view text, int low, int high, int& value) {
-    std::int32_t n = 0;
-    if (!ParseInteger(text, n) || n < low || n > high)
-        return false;
-    value = n;
-    return true;
-}
-
-// The longitude (degrees, east positive) of a coordinates text that passes the checks of
-// "Continuar": latitude 0-89 N/S minutes 0-60, longitude 0-179 E/W minutes 0-60.
-std::optional<long double> CheckedLongitude(const std::string& text) {
-    if (text.size() < 12)
-        return std::nullopt;
-    int latDegrees = 0, latMinutes = 0, lonDegrees = 0, lonMinutes = 0;
-    const char ns = text[2], ew = text[9];
-    if (!IntegerIn(text.substr(0, 2), 0, 89, latDegrees) || (ns != 'N' && ns != 'S') ||
-        !IntegerIn(text.substr(3, 2), 0, 60, latMinutes) ||
-        !IntegerIn(text.substr(6, 3), 0, 179, lonDegrees) || (ew != 'E' && ew != 'W') ||
-        !IntegerIn(text.substr(10, 2), 0, 60, lonMinutes))
-        return std::nullopt;
-    const long double longitude = lonDegrees + lonMinutes / 60.0L;
-    return ew == 'W' ? -longitude : longitude;
-}
-
-// The correction with its sign inverted, as the store form takes it: "-" before a
-// correction starting with "+", "+" before one starting with "-", and a correction without
-// a sign counts as positive; up to four characters follow the sign, points become commas.
-// Empty when no number follows the sign.
-std::string GmtTextOf(const std::string& typed) {
-    const std::string correction = TrimBlanks(typed);
-    std::string sign = "-";
-    std::string digits = correction;
-    if (!correction.empty() && (correction[0] == '+' || correction[0] == '-')) {
-        sign = correction[0] == '+' ? "-" : "+";
-        digits = correction.substr(1);
-    }
-    digits = digits.substr(0, 4);
-    std::replace(digits.begin(), digits.end(), '.', ',');
-    std::string pointed = digits;
-    std::replace(pointed.begin(), pointed.end(), ',', '.');
-    long double value = 0;
-    // A lone sign or a text that is no number would reach the archive as a correction that
-    // nothing can read back.
-    if (digits.empty() ||
-        !(std::isdigit(static_cast<unsigned char>(pointed[0])) || pointed[0] == '.') ||
-        !ParseReal(pointed, value))
-        return {};
-    return sign + digits;
 }
 
 } // namespace
@@ -226,7 +164,7 @@ void TFoInputSpa::BuildNameAndDate() {
                        QRect(100, 140, 226, 16));
     LabNote->setFont(bold);
     QPalette notePalette = LabNote->palette();
-    notePalette.setColor(QPalette::WindowText, kRed);
+    notePalette.setColor(QPalette::WindowText, kFormRed);
     LabNote->setPalette(notePalette);
     LabNote->hide();
 }
@@ -242,7 +180,7 @@ void TFoInputSpa::BuildLocality() {
     EditLocal->setDragEnabled(false);
     EditLocal->setAcceptDrops(false);
     EditLocal->installEventFilter(this);
-    SetEditColours(EditLocal, kRed, kBlack);
+    SetEditColours(EditLocal, kFormRed, kFormBlack);
 
     const int listHeight = kLocalityWindowLines * kListRowHeight + 4;
     ListBox1 = new QListWidget(this);
@@ -299,7 +237,7 @@ void TFoInputSpa::BuildResultPanel() {
         {"LabLocEstesa", "Localidad", &EditLocEstesa, "EditLocEstesa", 0},
         {"LabStato", "País", &EditStato, "EditStato", 0},
         {"LabCoord", "Coordenadas", &EditCoord, "EditCoord", 0},
-        {"LabFuso", "Corrección total (h)", &EditFuso, "EditFuso", kCorrectionWidth},
+        {"LabFuso", "Corrección total (h)", &EditFuso, "EditFuso", kCorrectionTextWidth},
         {"LabCalend", "Calend (GIUL-GREG)", &EditCalend, "EditCalend", 4},
     };
     int top = 26;
@@ -403,7 +341,7 @@ void TFoInputSpa::FormActivate() {
     for (QLineEdit* edit : dateEdits()) {
         const QSignalBlocker blocker(edit);
         edit->clear();
-        SetEditColours(edit, kWhite, kBlack);
+        SetEditColours(edit, kFormWhite, kFormBlack);
     }
     ClearResults();
     ForgetLocalityChoice();
@@ -467,7 +405,7 @@ void TFoInputSpa::DateEditChanged(QLineEdit* edit) {
 }
 
 void TFoInputSpa::DateEditTyped(QLineEdit* edit) {
-    SetEditColours(edit, kWhite, kBlack);
+    SetEditColours(edit, kFormWhite, kFormBlack);
     // The edit hears of the typing before the blanks go.
     if (edit->text().trimmed().size() >= edit->maxLength())
         DateEditKey(edit, Qt::Key_Return);
@@ -533,7 +471,7 @@ bool TFoInputSpa::RunDateCheck() {
     }
     if (check.status == BirthDateStatus::Invalid) {
         QLineEdit* failing = edits[static_cast<std::size_t>(check.failing)];
-        SetEditColours(failing, kRed, kBlack);
+        SetEditColours(failing, kFormRed, kFormBlack);
         failing->clear();
         failing->setFocus();
         ShowBox(BoxKind::Error, QStringLiteral("Fecha Incorrectas"));
@@ -645,7 +583,7 @@ void TFoInputSpa::ChooseLine(int line) {
         EditFuso->clear();
         EditCalend->clear();
         EditLocal->setText(QStringFromCp1252(StripTrailingBlanks(locality.Name.view())));
-        SetEditColours(EditLocal, kAqua, kBlack);
+        SetEditColours(EditLocal, kFormAqua, kFormBlack);
         chosen_ = record;
         ListBox1->setCurrentRow(line);
         markStale();
@@ -675,7 +613,7 @@ bool TFoInputSpa::EditLocalKey(int key, const QString& text) {
         return false; // moves of the caret
     }
     EditLocal->setText(QStringFromCp1252(typed_));
-    SetEditColours(EditLocal, kRed, kBlack);
+    SetEditColours(EditLocal, kFormRed, kFormBlack);
     chosen_.reset();
     markStale();
     if (!typed_.empty() && file_) {
@@ -726,7 +664,7 @@ void TFoInputSpa::ForgetLocalityChoice() {
         const QSignalBlocker blocker(EditLocal);
         EditLocal->clear();
     }
-    SetEditColours(EditLocal, kRed, kBlack);
+    SetEditColours(EditLocal, kFormRed, kFormBlack);
 }
 
 // ---- Results ---------------------------------------------------------------------------
@@ -786,9 +724,9 @@ void TFoInputSpa::ShowLock(bool locked) {
     for (QLineEdit* edit :
          {EditDataEstesa, EditJD, EditLocEstesa, EditStato, EditCoord, EditFuso, EditCalend}) {
         if (locked)
-            SetEditColours(edit, kTeal, kWhite);
+            SetEditColours(edit, kFormTeal, kFormWhite);
         else
-            SetEditColours(edit, kAqua, kBlack);
+            SetEditColours(edit, kFormAqua, kFormBlack);
     }
     ShowCorrectionEditState();
     BBLock->setIcon(QIcon(locked ? QStringLiteral(":/LockShut") : QStringLiteral(":/LockOpen")));
@@ -805,9 +743,9 @@ void TFoInputSpa::ShowCorrectionEditState() {
     const bool local = CheckBoxLocale->isChecked();
     EditFuso->setReadOnly(local);
     if (local || !PanelResult->isEnabled())
-        SetEditColours(EditFuso, kTeal, kWhite);
+        SetEditColours(EditFuso, kFormTeal, kFormWhite);
     else
-        SetEditColours(EditFuso, kAqua, kBlack);
+        SetEditColours(EditFuso, kFormAqua, kFormBlack);
 }
 
 void TFoInputSpa::CheckBoxLocaleClick() {
@@ -816,12 +754,8 @@ void TFoInputSpa::CheckBoxLocaleClick() {
         EditFuso->clear();
         return;
     }
-    const auto longitude = CheckedLongitude(Bytes(EditCoord->text()));
-    if (!longitude)
-        return;
-    const long double hours = *longitude * kHoursPerDegree;
-    const std::string text = (hours >= 0 ? "-" : "+") + GeneralText(std::fabs(hours));
-    EditFuso->setText(QStringFromCp1252(text.substr(0, kCorrectionWidth)));
+    if (const auto longitude = CheckedLongitude(Bytes(EditCoord->text())))
+        EditFuso->setText(QStringFromCp1252(LocalMeanTimeCorrectionText(*longitude)));
 }
 
 // The correction as the edit holds it; the computed one while the edit holds no number.
@@ -850,7 +784,7 @@ void TFoInputSpa::EditCoordDblClick() {
     text.resize(std::max<std::size_t>(text.size(), 12), ' ');
     const auto set = [](QLineEdit* edit, const std::string& part) {
         edit->setText(QStringFromCp1252(TrimBlanks(part)));
-        SetEditColours(edit, kAqua, kBlack);
+        SetEditColours(edit, kFormAqua, kFormBlack);
     };
     set(EditGrdLat, text.substr(0, 2));
     set(EditNS, text.substr(2, 1));
@@ -882,11 +816,13 @@ void TFoInputSpa::EnterLongitudeRow(LongitudeEntry entry) {
 bool TFoInputSpa::ValidateManualPanel() {
     manualCoordinates_.clear();
     const auto number = [](QLineEdit* edit, int low, int high, int& value) {
-        if (IntegerIn(TrimBlanks(Bytes(edit->text())), low, high, value)) {
-            SetEditColours(edit, kAqua, kBlack);
+        std::int32_t n = 0;
+        if (ParseInteger(TrimBlanks(Bytes(edit->text())), n) && n >= low && n <= high) {
+            value = n;
+            SetEditColours(edit, kFormAqua, kFormBlack);
             return true;
         }
-        SetEditColours(edit, kRed, kBlack);
+        SetEditColours(edit, kFormRed, kFormBlack);
         edit->clear();
         return false;
     };
@@ -895,58 +831,46 @@ bool TFoInputSpa::ValidateManualPanel() {
         if (text == QChar::fromLatin1(a) || text == QChar::fromLatin1(b)) {
             if (edit->text() != text)
                 edit->setText(text);
-            SetEditColours(edit, kAqua, kBlack);
+            SetEditColours(edit, kFormAqua, kFormBlack);
             value = text.at(0).toLatin1();
             return true;
         }
-        SetEditColours(edit, kRed, kBlack);
+        SetEditColours(edit, kFormRed, kFormBlack);
         edit->clear();
         return false;
     };
 
-    int latDegrees = 0, latMinutes = 0;
-    char ns = 'N', ew = 'E';
-    bool valid = number(EditGrdLat, 0, 90, latDegrees);
-    valid = letter(EditNS, 'N', 'S', ns) && valid;
-    valid = number(EditPriLat, 0, 59, latMinutes) && valid;
-    long double longitude = 0;
-    if (longitudeEntry_ == LongitudeEntry::Degrees) {
-        int degrees = 0, minutes = 0;
-        valid = number(EditGrdLon, 0, 180, degrees) && valid;
-        valid = letter(EditEWgrd, 'E', 'W', ew) && valid;
-        valid = number(EditPriLon, 0, 59, minutes) && valid;
-        longitude = degrees + minutes / 60.0L;
+    ManualCoordinates panel;
+    bool valid = number(EditGrdLat, 0, 90, panel.latitudeDegrees);
+    valid = letter(EditNS, 'N', 'S', panel.northSouth) && valid;
+    valid = number(EditPriLat, 0, 59, panel.latitudeMinutes) && valid;
+    panel.longitudeInDegrees = longitudeEntry_ == LongitudeEntry::Degrees;
+    if (panel.longitudeInDegrees) {
+        valid = number(EditGrdLon, 0, 180, panel.longitudeDegrees) && valid;
+        valid = letter(EditEWgrd, 'E', 'W', panel.eastWest) && valid;
+        valid = number(EditPriLon, 0, 59, panel.longitudeMinutes) && valid;
     } else {
-        int hours = 0, minutes = 0, seconds = 0;
-        valid = number(EditOreLon, 0, 12, hours) && valid;
-        valid = number(EditMinLon, 0, 59, minutes) && valid;
-        valid = number(EditSecLon, 0, 59, seconds) && valid;
-        valid = letter(EditEWore, 'E', 'W', ew) && valid;
-        longitude = (hours + minutes / 60.0L + seconds / 3600.0L) * 15;
+        valid = number(EditOreLon, 0, 12, panel.timeHours) && valid;
+        valid = number(EditMinLon, 0, 59, panel.timeMinutes) && valid;
+        valid = number(EditSecLon, 0, 59, panel.timeSeconds) && valid;
+        valid = letter(EditEWore, 'E', 'W', panel.eastWest) && valid;
     }
-    if (!valid || latDegrees + latMinutes / 60.0L > 90 || longitude > 180)
+    const std::optional<ManualCoordinatesResult> result =
+        valid ? ManualCoordinatesOf(panel) : std::nullopt;
+    if (!result)
         return false;
-
-    long lonDegrees = 0, lonMinutes = 0;
-    if (longitudeEntry_ == LongitudeEntry::Degrees) {
-        lonDegrees = std::lround(std::trunc(longitude));
-        lonMinutes = std::lround((longitude - lonDegrees) * 60);
-        // A degree of longitude is four minutes of time; the small allowance keeps a whole
-        // second from being cut to the one before by the rounding of the division.
-        const long seconds = static_cast<long>(std::trunc(longitude * 240 + 1e-6L));
-        EditOreLon->setText(QString::number(seconds / 3600));
-        EditMinLon->setText(QString::number(seconds % 3600 / 60));
-        EditSecLon->setText(QString::number(seconds % 60));
-        EditEWore->setText(QChar::fromLatin1(ew));
+    const QString ew = QChar::fromLatin1(panel.eastWest);
+    if (panel.longitudeInDegrees) {
+        EditOreLon->setText(QString::number(result->timeHours));
+        EditMinLon->setText(QString::number(result->timeMinutes));
+        EditSecLon->setText(QString::number(result->timeSeconds));
+        EditEWore->setText(ew);
     } else {
-        lonDegrees = static_cast<long>(std::trunc(longitude));
-        lonMinutes = std::lround((longitude - lonDegrees) * 60);
-        EditGrdLon->setText(QString::number(lonDegrees));
-        EditPriLon->setText(QString::number(lonMinutes));
-        EditEWgrd->setText(QChar::fromLatin1(ew));
+        EditGrdLon->setText(QString::number(result->longitudeDegrees));
+        EditPriLon->setText(QString::number(result->longitudeMinutes));
+        EditEWgrd->setText(ew);
     }
-    manualCoordinates_ = PadLeftZeros(latDegrees, 2) + ns + PadLeftZeros(latMinutes, 2) + "-" +
-                         PadLeftZeros(lonDegrees, 3) + ew + PadLeftZeros(lonMinutes, 2);
+    manualCoordinates_ = result->coordinatesText;
     return true;
 }
 
@@ -1010,67 +934,24 @@ void TFoInputSpa::BBprosegui1Click() {
     }
     if (!RunDateCheck())
         return;
-    const bool gregorian = calendar == QLatin1String("GREG");
-    const long double localDay = JulianDayOf(gregorian ? 1 : 0, date_.minute, date_.hour,
-                                             date_.year, date_.month, date_.day);
-    std::string birthDateText;
-    bool converted = false;
-    RunChecked([&] {
-        birthDateText = DateTextOfJulianDayByFlag(localDay, gregorian);
-        converted = true;
-    });
-    if (!converted)
+    TypedBirthData typed;
+    typed.Name = name;
+    typed.Gregorian = calendar == QLatin1String("GREG");
+    typed.Date = date_;
+    typed.Locality = Bytes(EditLocEstesa->text());
+    typed.Coordinates = Bytes(EditCoord->text());
+    typed.Correction = Bytes(EditFuso->text());
+    typed.Country = Bytes(EditStato->text());
+    typed.JulianDayText = Bytes(EditJD->text());
+    Collected collected;
+    if (!RunChecked([&] { collected = CollectSubject(typed); }))
         return;
-    const std::string locality = StripTrailingBlanks(Bytes(EditLocEstesa->text()));
-    if (TrimBlanks(locality).empty()) {
-        ShowBox(BoxKind::Warning, QStringLiteral("Falta el nombre de la localidad"));
-        return;
-    }
-    const std::string coordinates = Bytes(EditCoord->text());
-    if (!CheckedLongitude(coordinates)) {
-        ShowBox(BoxKind::Warning, QStringLiteral("Coordenadas incorrectass o faltantes"));
+    if (!collected.subject) {
+        ShowBox(BoxKind::Warning, QString::fromUtf8(collected.warning));
         return;
     }
-    const std::string gmt = GmtTextOf(Bytes(EditFuso->text()));
-    if (gmt.empty()) {
-        ShowBox(BoxKind::Warning, QStringLiteral("Falta corrección Coordenadas total"));
-        return;
-    }
-
-    CollectedSubject& s = collected_;
-    s = CollectedSubject{};
-    s.Name = name;
-    s.Year = date_.year;
-    s.Month = date_.month;
-    s.Day = date_.day;
-    s.Hour = date_.hour;
-    s.Minute = date_.minute;
-    s.BirthDateText = birthDateText;
-    s.Locality = locality;
-    s.CoordinatesText = coordinates.substr(0, 12);
-    s.GmtText = gmt;
-    s.Country = Bytes(EditStato->text());
-    s.Gregorian = gregorian;
-    long double gmtValue = 0;
-    ParseTypedReal(gmt, gmtValue);
-    // The day as shown; a day edit that holds no number gives the day of the date parts.
-    if (!ParseTypedReal(Bytes(EditJD->text()), s.JulianDay))
-        s.JulianDay = UniversalJulianDay(gregorian, date_, -gmtValue);
-
-    ChartState& chart = GlobalChart();
-    chart.SubjectName = s.Name;
-    chart.BirthYear = s.Year;
-    chart.BirthMonth = s.Month;
-    chart.BirthDay = s.Day;
-    chart.BirthHour = s.Hour;
-    chart.BirthMinute = s.Minute;
-    chart.BirthDateText = s.BirthDateText;
-    chart.LocalityText = s.Locality;
-    chart.CoordinatesText = s.CoordinatesText;
-    chart.ZoneText = s.GmtText;
-    chart.NationalityText = s.Country;
-    chart.GregorianCalendar = s.Gregorian;
-    chart.JulianDay = s.JulianDay;
+    collected_ = *collected.subject;
+    EnterCollectedSubject(collected_, GlobalChart());
 
     if (!openStoreForm_)
         return;

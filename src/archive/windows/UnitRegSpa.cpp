@@ -29,14 +29,6 @@ SubjectTextEditor& TextEditor() {
 }
 
 // A zone text that is a bare sign stands for zero hours.
-std::string ZoneText(const std::string& gmt) {
-    return gmt == "+" || gmt == "-" ? gmt + "0" : gmt;
-}
-
-long double LocalJulianDay(const CollectedSubject& s) {
-    return JulianDayOf(s.Gregorian ? 1 : 0, s.Minute, s.Hour, s.Year, s.Month, s.Day);
-}
-
 // Moves the focus between the note lines: Down and Enter to the next, Up to the one before,
 // Enter on the last to the store button.
 class NoteLineKeys : public QObject {
@@ -168,7 +160,7 @@ void TFormRegSpa::FormActivate() {
     EditNfile->clear();
     FillArchiveList();
 
-    const std::string zone = ZoneText(subject_.GmtText);
+    const std::string zone = ZoneTextOf(subject_.GmtText);
     EditNomeSogg->setText(QStringFromCp1252(subject_.Name));
     EditDataNasc->setText(QStringFromCp1252(subject_.BirthDateText));
     EditLocalita->setText(QStringFromCp1252(subject_.Locality));
@@ -178,10 +170,9 @@ void TFormRegSpa::FormActivate() {
     EditJd->setText(QStringFromCp1252(GeneralText(LocalJulianDay(subject_)).substr(0, 12)));
     EditCalend->setText(subject_.Gregorian ? QStringLiteral("GREGORIANO")
                                            : QStringLiteral("GIULIANO"));
-    // The zone text is the correction with its sign turned round.
-    long double zoneHours = 0;
-    const bool readable = ParseTypedReal(zone, zoneHours);
-    correction_ = -zoneHours;
+    const std::optional<long double> correction = StoreCorrectionOf(subject_);
+    const bool readable = correction.has_value();
+    correction_ = correction.value_or(0);
     BitBtnRegistra->setEnabled(readable);
     BBregText->setEnabled(readable);
     if (!readable)
@@ -209,22 +200,11 @@ void TFormRegSpa::ListBox1Click() {
 }
 
 void TFormRegSpa::StoreShownSubject() {
-    SubjectEntry entry;
-    entry.Name = subject_.Name;
-    entry.BirthDateText = subject_.BirthDateText;
-    entry.Correction = correction_;
-    entry.CorrectionText = StoredCorrectionText(correction_);
-    entry.CoordinatesText = subject_.CoordinatesText;
-    entry.Locality = subject_.Locality;
-    entry.Country = subject_.Country;
-    entry.Gregorian = subject_.Gregorian;
-    // The universal-time day of the date parts, whatever the Julian day edit of the
-    // birth-data form held.
-    entry.JulianDay = LocalJulianDay(subject_) + correction_ / 24;
+    std::array<std::string, 4> notes;
     for (std::size_t i = 0; i < EditMemo.size(); ++i)
-        entry.NoteLines[i] = Cp1252FromQString(EditMemo[i]->text());
-    entry.TextNumber = Cp1252FromQString(EditNfile->text());
-    StoreSubject(archive_, entry);
+        notes[i] = Cp1252FromQString(EditMemo[i]->text());
+    StoreSubject(archive_, EntryOfCollected(subject_, correction_, notes,
+                                            Cp1252FromQString(EditNfile->text())));
     stored_ = true;
 }
 

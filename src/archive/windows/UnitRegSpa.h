@@ -2,6 +2,8 @@
 // TFormRegSpa, the store form: shows the subject collected by the birth-data form, takes up
 // to four note lines, and stores the subject into the chosen archive (and so makes it the
 // current subject), optionally with a new text file opened in the report editor.
+#include "archive/CollectedSubject.h"
+
 #include <QDialog>
 
 #include <array>
@@ -14,25 +16,6 @@ class QListWidget;
 class QPushButton;
 
 namespace exo {
-
-// What the birth-data form hands over. Texts are Windows-1252 bytes.
-struct CollectedSubject {
-    std::string Name;     // upper case, up to 38 characters
-    long double Year = 0; // local civil date and time of birth
-    long double Month = 0;
-    long double Day = 0;
-    long double Hour = 0;
-    long double Minute = 0;
-    std::string BirthDateText; // "DD/MM/YYYY hh:mm" of the same moment
-    std::string Locality;      // as entered
-    std::string CoordinatesText;
-    // The correction with its sign inverted and a decimal comma: "+1" for a birth one hour
-    // east of Greenwich (correction −1); "+" or "-" alone mean zero.
-    std::string GmtText;
-    std::string Country;
-    bool Gregorian = true;
-    long double JulianDay = 0; // universal time, as the birth-data form showed it
-};
 
 // The report editor that the store and modify forms show over themselves once they have
 // named the text in FileDum\DatModif.dum. The editor window lives in a library above this

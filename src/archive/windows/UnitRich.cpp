@@ -203,7 +203,7 @@ void TFormRich::BitBtnInvertiClick() {
 void TFormRich::BitBtnOKClick() {
     if (nameBoxRed()) {
         clearNameBox();
-        setNameBoxColour(kNameBoxAqua);
+        setNameBoxColour(kFormAqua);
         return;
     }
     if (!shown_)
