@@ -41,12 +41,6 @@ constexpr const char* kFullArchive = "GRAN";
 constexpr const char* kCsvArchive = "DIEZ";
 constexpr const char* kImportArchive = "IMPO";
 
-template <typename Record> std::string BytesOf(const Record& record) {
-    std::string bytes(Record::kSize, '\0');
-    record.encode(bytes.data());
-    return bytes;
-}
-
 void WriteBytes(const std::string& name, const std::string& bytes) {
     std::ofstream out(name, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -37,12 +37,6 @@ std::string Utf8Path(const std::string& name) {
     throw InOutError(Utf8Path(name), operation, detail);
 }
 
-template <typename Record> std::string BytesOf(const Record& record) {
-    std::string bytes(Record::kSize, '\0');
-    record.encode(bytes.data());
-    return bytes;
-}
-
 // The notes number of a subject record: five digits, blanks meaning none; nothing when the
 // field holds anything else.
 std::optional<std::int64_t> NotesNumberOf(const SubjectRecord& record) {

@@ -37,12 +37,6 @@ constexpr const char* kTextCounter = "FlagTxt.set";
 constexpr std::size_t kListedArchives = 12;
 constexpr std::size_t kListedNameLength = 6;
 
-template <typename Record> std::string BytesOf(const Record& record) {
-    std::string bytes(Record::kSize, '\0');
-    record.encode(bytes.data());
-    return bytes;
-}
-
 std::string PlaceholderKey() {
     return KeyRecordOf("0 Registro vuoto" + std::string(22, '.') + "00000");
 }

@@ -19,7 +19,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <string>
 #include <type_traits>
+#include <vector>
 
 namespace exo {
 
@@ -129,5 +132,23 @@ template <typename... Fields> struct RecordLayout {
         return record;
     }
 };
+
+// The stored bytes of a record with a layout (kSize and encode), or of records one after
+// the other as a record file holds them.
+template <typename Record> std::string BytesOf(const Record& record) {
+    std::string bytes(Record::kSize, '\0');
+    record.encode(bytes.data());
+    return bytes;
+}
+template <typename Record> std::string BytesOf(const std::vector<Record>& records) {
+    std::string bytes;
+    bytes.reserve(records.size() * Record::kSize);
+    for (const Record& record : records)
+        bytes += BytesOf(record);
+    return bytes;
+}
+template <typename Record> std::string BytesOf(std::initializer_list<Record> records) {
+    return BytesOf(std::vector<Record>(records));
+}
 
 } // namespace exo

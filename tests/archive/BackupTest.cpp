@@ -20,12 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::ScratchFolder;
 
-template <typename Record> std::string BytesOf(const Record& record) {
-    std::string bytes(Record::kSize, '\0');
-    record.encode(bytes.data());
-    return bytes;
-}
-
 std::string KeyRecord(std::string_view name, std::int64_t number) {
     return BytesOf(SubjectKey{ShortString<43>(KeyOf(name, number))});
 }

@@ -43,16 +43,6 @@ const ZonePeriodRecord kEnd = Period(0, "****", 0);
 constexpr long double kAlways = 1721423.5L; // Gregorian since year 1
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-std::string ZoneBytes(const std::vector<ZonePeriodRecord>& records) {
-    std::string bytes;
-    for (const ZonePeriodRecord& r : records) {
-        std::string one(ZonePeriodRecord::kSize, '\0');
-        r.encode(one.data());
-        bytes += one;
-    }
-    return bytes;
-}
-
 // The zones of the tests. Italian zones are files of their own; the foreign ones are written
 // one after the other into Database.cll, each ended by "****" (the last one by the end of
 // the file), and listed in Elencal.002 by their first record.
@@ -63,13 +53,12 @@ class BirthFolder {
         // calendar on 2 January 1700 (the stored day is one day after the adoption).
         folder.write(
             "Calendar/00390000.CAL",
-            ZoneBytes({Period(2299161.5L, "GREG", 0), Period(Jd(1866, 12, 12), "LMT ", -0.8322222),
-                       Period(Jd(1893, 11, 1), "STD ", -1), Period(Jd(1916, 6, 4), "DST ", -2),
-                       Period(Jd(1916, 10, 1, 1), "STD ", -1),
-                       Period(Jd(2020, 3, 29, 2), "DST ", -2),
-                       Period(Jd(2020, 10, 25, 3), "STD ", -1)}));
-        folder.write("Calendar/00391000.CAL", ZoneBytes({Period(Jd(1700, 1, 2), "GREG", 0),
-                                                         Period(Jd(1600, 1, 1), "STD ", -1)}));
+            BytesOf({Period(2299161.5L, "GREG", 0), Period(Jd(1866, 12, 12), "LMT ", -0.8322222),
+                     Period(Jd(1893, 11, 1), "STD ", -1), Period(Jd(1916, 6, 4), "DST ", -2),
+                     Period(Jd(1916, 10, 1, 1), "STD ", -1), Period(Jd(2020, 3, 29, 2), "DST ", -2),
+                     Period(Jd(2020, 10, 25, 3), "STD ", -1)}));
+        folder.write("Calendar/00391000.CAL", BytesOf({Period(Jd(1700, 1, 2), "GREG", 0),
+                                                       Period(Jd(1600, 1, 1), "STD ", -1)}));
         folder.write("Calendar/00392000.CAL", "");
         folder.write("Calendar/00394000.CAL", std::string(30, '\0'));
 
@@ -105,7 +94,7 @@ class BirthFolder {
                    /*ended=*/false);
         index += "00980000.CAL  abcdef\r\n";
         index += "00970000.CAL    9999\r\n";
-        folder.write("Calendar/Database.cll", ZoneBytes(database));
+        folder.write("Calendar/Database.cll", BytesOf(database));
         folder.write("Calendar/Elencal.002", index);
     }
 

@@ -79,16 +79,6 @@ ZonePeriodRecord Period(long double startDay, const char* type, double offset) {
     return r;
 }
 
-std::string ZoneBytes(const std::vector<ZonePeriodRecord>& records) {
-    std::string bytes;
-    for (const ZonePeriodRecord& r : records) {
-        std::string one(ZonePeriodRecord::kSize, '\0');
-        r.encode(one.data());
-        bytes += one;
-    }
-    return bytes;
-}
-
 constexpr long double kMilanoLongitude = 9 + 11 / 60.0L; // 9° 11′ east
 
 // Thirty Italian localities, Milano among them and ZUNGRI last; eight foreign ones with
@@ -130,10 +120,10 @@ void WriteFixtures(const test::ScratchFolder& folder) {
 
     folder.write(
         "Calendar/00390000.CAL",
-        ZoneBytes({Period(2299161.5L, "GREG", 0), Period(Jd(1893, 11, 1), "LMT ", -1),
-                   Period(Jd(1893, 11, 1), "STD ", -1), Period(Jd(1916, 6, 4), "DST ", -2),
-                   Period(Jd(1916, 10, 1), "STD ", -1), Period(Jd(2020, 3, 29, 2), "DST ", -2),
-                   Period(Jd(2020, 10, 25, 3), "STD ", -1)}));
+        BytesOf({Period(2299161.5L, "GREG", 0), Period(Jd(1893, 11, 1), "LMT ", -1),
+                 Period(Jd(1893, 11, 1), "STD ", -1), Period(Jd(1916, 6, 4), "DST ", -2),
+                 Period(Jd(1916, 10, 1), "STD ", -1), Period(Jd(2020, 3, 29, 2), "DST ", -2),
+                 Period(Jd(2020, 10, 25, 3), "STD ", -1)}));
     constexpr long double kAlways = 1721423.5L;
     const std::vector<std::pair<std::string, std::vector<ZonePeriodRecord>>> foreign = {
         {"00330000.CAL", {Period(kAlways, "GREG", 0), Period(Jd(1911, 3, 11), "STD ", -1)}},
@@ -150,7 +140,7 @@ void WriteFixtures(const test::ScratchFolder& folder) {
         index += line;
         std::vector<ZonePeriodRecord> ended = periods;
         ended.push_back(Period(0, "****", 0));
-        database += ZoneBytes(ended);
+        database += BytesOf(ended);
         records += ended.size();
     }
     folder.write("Calendar/Database.cll", database);

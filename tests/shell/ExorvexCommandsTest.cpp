@@ -20,6 +20,8 @@ namespace exo {
 namespace {
 
 using test::Exorvex;
+using test::CommandText;
+using test::ExpectUsageError;
 using test::ToolRun;
 
 struct OutputCase {
@@ -98,16 +100,8 @@ TEST(Exorvex, BadOrMissingArgumentsExitTwoWithOneLine) {
         {"text", "unknown", "1"},
         {"text", "sign", "1", "1e300"},
     };
-    for (const auto& args : cases) {
-        const ToolRun run = Exorvex(args);
-        std::string joined;
-        for (const auto& a : args)
-            joined += a + " ";
-        EXPECT_EQ(run.status, 2) << joined;
-        EXPECT_EQ(run.out, "") << joined;
-        ASSERT_FALSE(run.err.empty()) << joined;
-        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
-    }
+    for (const auto& args : cases)
+        ExpectUsageError(args);
 }
 
 TEST(Exorvex, MissingFolderIsABadArgument) {
@@ -159,12 +153,8 @@ TEST(Exorvex, TheCommandWordDecidesWhetherTheRunDraws) {
         {{"--folder"}, false},
         {{"--json"}, false},
     };
-    for (const auto& c : cases) {
-        std::string joined;
-        for (const auto& a : c.args)
-            joined += a + " ";
-        EXPECT_EQ(CommandDraws(c.args), c.draws) << joined;
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(CommandDraws(c.args), c.draws) << CommandText(c.args);
 }
 
 // An output whose bytes go nowhere: every write fails, or the writes are taken and the
@@ -389,15 +379,8 @@ TEST(ExorvexHouses, BadArgumentsExitTwo) {
     auto extra = good;
     extra.push_back("extra");
     cases.push_back(extra);
-    for (const auto& args : cases) {
-        const ToolRun run = Exorvex(args);
-        std::string joined;
-        for (const auto& a : args)
-            joined += a + " ";
-        EXPECT_EQ(run.status, 2) << joined;
-        EXPECT_EQ(run.out, "") << joined;
-        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << joined << ": " << run.err;
-    }
+    for (const auto& args : cases)
+        ExpectUsageError(args);
     // A correction of a whole day either way is still one.
     for (const char* correction : {"24", "-24", "+24,0"})
         EXPECT_EQ(Exorvex(with(6, correction)).status, 0) << correction;

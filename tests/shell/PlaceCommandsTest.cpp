@@ -16,6 +16,7 @@ namespace exo {
 namespace {
 
 using test::Exorvex;
+using test::ExpectUsageError;
 using test::ToolRun;
 
 long double Jd(int year, int month, int day, int hour = 0, int minute = 0) {
@@ -204,14 +205,8 @@ TEST(ZoneCommand, UnknownLocalityFailsAndBadArgumentsAreUsageErrors) {
         {"place", "--file", "ITALIA"},
         {"place", "--file", "ITALIA", "ROMA", "MILANO"},
     };
-    for (const auto& args : usage) {
-        std::string joined;
-        for (const std::string& a : args)
-            joined += a + " ";
-        const ToolRun run = Exorvex(args);
-        EXPECT_EQ(run.status, 2) << joined << run.err;
-        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
-    }
+    for (const auto& args : usage)
+        ExpectUsageError(args);
 
     // A folder without the files: a file error.
     const test::ScratchFolder empty;

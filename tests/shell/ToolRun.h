@@ -3,6 +3,8 @@
 // status and what it printed on each stream.
 #include "shell/ExorvexCommands.h"
 
+#include <gtest/gtest.h>
+
 #ifdef EXORVEX_TOOL
 #include <QProcess>
 #include <QStringList>
@@ -24,6 +26,24 @@ inline ToolRun Exorvex(const std::vector<std::string>& args) {
     std::ostringstream out, err;
     const int status = RunExorvex(args, out, err);
     return {status, out.str(), err.str()};
+}
+
+// The words of a command line, each followed by a blank, for the failure messages.
+inline std::string CommandText(const std::vector<std::string>& args) {
+    std::string text;
+    for (const std::string& arg : args)
+        text += arg + " ";
+    return text;
+}
+
+// A command line the tool refuses as a bad argument: status 2, nothing on standard output,
+// one line on standard error.
+inline void ExpectUsageError(const std::vector<std::string>& args) {
+    const ToolRun run = Exorvex(args);
+    EXPECT_EQ(run.status, 2) << CommandText(args) << run.err;
+    EXPECT_EQ(run.out, "") << CommandText(args);
+    ASSERT_FALSE(run.err.empty()) << CommandText(args);
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
 }
 
 #ifdef EXORVEX_TOOL
