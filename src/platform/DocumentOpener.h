@@ -4,13 +4,17 @@
 #include <QString>
 #include <functional>
 
+class QWidget;
+
 namespace exo {
 
-// Opens the program-folder file `name`; returns false when the desktop could not.
-bool OpenDocument(const QString& name);
+// Opens the program-folder file `name`. When the file is missing, or when the desktop has
+// no program for it (no PDF viewer installed), a message over `over` says so and names the
+// file, so that the user can open it by hand; returns false then.
+bool OpenDocument(QWidget* over, const QString& name);
 
 // Window tests record the documents instead of starting programs; an empty opener restores
-// the desktop's.
+// the desktop's. An opener returns false when no program took the document.
 void SetDocumentOpener(std::function<bool(const QString&)> opener);
 
 } // namespace exo

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QWindow>
 #include <QtTest>
 
 #include <filesystem>
@@ -418,6 +419,32 @@ class MainWindowTest : public QObject {
         QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(QLatin1Char('\n'))));
     }
 
+    // "Chiudi" closes the metafile viewer only: the chart window it was opened from stays
+    // shown and takes the keys again, not the main window behind it.
+    void closingTheMetafileViewerLeavesTheChartWindow() {
+        exo::test::FurnishFromBuiltProgram(folder_->path());
+        showMain();
+        Child<QPushButton>(main_.get(), "BBVert")->click();
+        QWidget* chartWindow = window("FgrNaSpa");
+        QVERIFY(QTest::qWaitForWindowExposed(chartWindow));
+        Child<QComboBox>(chartWindow, "ComboEMF")->setEditText(QStringLiteral("GRAF03.EMF"));
+        Child<QPushButton>(chartWindow, "BBEMFout")->click();
+        bool shown = false;
+        bool overTheChart = false;
+        WhenModal([&](QWidget* modal) {
+            shown = modal->objectName() == QLatin1String("FoMetGra");
+            // The window system gives the keys back to the window a dialog stands over.
+            overTheChart = modal->windowHandle()->transientParent() == chartWindow->windowHandle();
+            QTest::mouseClick(Child<QPushButton>(modal, "BBClose"), Qt::LeftButton);
+        });
+        Child<QPushButton>(chartWindow, "BBEMFin")->click();
+        QVERIFY(shown);
+        QVERIFY(overTheChart);
+        QVERIFY(chartWindow->isVisible());
+        chartWindow->close();
+        QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(QLatin1Char('\n'))));
+    }
+
     // The calibration window opens on layout 0; the printer labels open the printer dialog.
     void accessoryButtonsOpenTheirWindows() {
         exo::test::FurnishFromBuiltProgram(folder_->path());
@@ -527,12 +554,34 @@ class MainWindowTest : public QObject {
         QVERIFY(folder_->read("BASEtxt/00001.txt").find("naci") != std::string::npos);
     }
 
+    // Without a PDF viewer, or without the file, the button says so instead of doing nothing.
+    void aDocumentThatCannotBeOpenedIsReported() {
+        exo::SetDocumentOpener([](const QString&) { return false; });
+        showMain();
+        const struct {
+            bool written;
+            const char* says;
+        } cases[] = {{false, "No se encuentra el documento"}, {true, "visor de PDF"}};
+        for (const auto& c : cases) {
+            if (c.written)
+                folder_->write("Dispensa.pdf", "%PDF-1.4\n");
+            exo::test::MessageAnswerer answerer;
+            Child<QPushButton>(main_.get(), "BBdispensa")->click();
+            QCOMPARE(answerer.texts.size(), 1);
+            QVERIFY2(answerer.texts.front().contains(QLatin1String(c.says)),
+                     qPrintable(answerer.texts.front()));
+            QVERIFY(answerer.texts.front().contains(QLatin1String("Dispensa.pdf")));
+        }
+    }
+
     void documentsAreOpenedByName() {
         QStringList opened;
         exo::SetDocumentOpener([&opened](const QString& name) {
             opened << name;
             return true;
         });
+        for (const char* document : {"Dispensa.pdf", "Istruzioni_J.pdf", "Istruzioni.pdf"})
+            folder_->write(document, "%PDF-1.4\n");
         showMain();
         Child<QPushButton>(main_.get(), "BBdispensa")->click();
         // The instructions: the short ones unless the extended ones are chosen.

@@ -77,7 +77,9 @@ ProgramWindows CreateProgramWindows() {
     w.FoNomUte = Create<TFoNomUte>(w, owner);
     w.FormRich = Create<TFormRich>(w, owner);
     w.FgrNaSpa = Create<TFgrNaSpa>(w, owner);
-    w.FoMetGra = Create<TFoMetGra>(w, owner);
+    // The viewer belongs to the chart window it is opened from: closing it gives the keys
+    // back to that window, not to the main window behind it.
+    w.FoMetGra = Create<TFoMetGra>(w, w.FgrNaSpa);
     w.FoPrint = Create<TFoPrint>(w, owner);
     w.FoOrbSpa = Create<TFoOrbSpa>(w, owner);
     w.FoInputSpa = Create<TFoInputSpa>(w, owner);

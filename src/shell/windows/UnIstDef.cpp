@@ -37,8 +37,8 @@ bool TFoIstDef::event(QEvent* event) {
 }
 
 void TFoIstDef::BitBtn1Click() {
-    OpenDocument(RB1->isChecked() ? QStringLiteral("Istruzioni_J.pdf")
-                                  : QStringLiteral("Istruzioni.pdf"));
+    OpenDocument(this, RB1->isChecked() ? QStringLiteral("Istruzioni_J.pdf")
+                                        : QStringLiteral("Istruzioni.pdf"));
     accept();
 }
 

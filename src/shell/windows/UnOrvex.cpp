@@ -163,7 +163,7 @@ void TFoOrvex::buildLogoArea() {
     auto* dispensa =
         addButton(client, "BBdispensa", QStringLiteral("Libreto"), QRect(384, row, 120, 26), true);
     connect(dispensa, &QPushButton::clicked, this,
-            [] { OpenDocument(QStringLiteral("Dispensa.pdf")); });
+            [this] { OpenDocument(this, QStringLiteral("Dispensa.pdf")); });
     addButton(client, "EdAggiorna", QStringLiteral("Actualización"), QRect(510, row, 120, 26),
               false);
 }
