@@ -113,7 +113,12 @@ void CheckCoordinates(const BirthInput& input) {
 
 } // namespace
 
-BirthDateCheck CheckBirthDate(const std::array<std::string, 5>& fields) {
+int BirthDateFieldWidth(BirthDateField field) {
+    return field == BirthDateField::Year ? 4 : 2;
+}
+
+BirthDateCheck CheckBirthDate(const std::array<std::string, 5>& fields,
+                              std::optional<BirthDateField> typing) {
     struct Range {
         BirthDateField field;
         int low, high;
@@ -127,8 +132,12 @@ BirthDateCheck CheckBirthDate(const std::array<std::string, 5>& fields) {
         {BirthDateField::Minute, 0, 59, &BirthDateTime::minute},
     };
     BirthDateCheck check;
-    for (const std::string& field : fields) {
-        if (TrimmedBlanks(field).empty())
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const std::size_t length = TrimmedBlanks(fields[i]).size();
+        const bool beingTyped =
+            typing == kRanges[i].field &&
+            length < static_cast<std::size_t>(BirthDateFieldWidth(kRanges[i].field));
+        if (length == 0 || beingTyped)
             return check;
     }
     for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -140,10 +149,22 @@ BirthDateCheck CheckBirthDate(const std::array<std::string, 5>& fields) {
             return check;
         }
         check.value.*range.value = n;
+        // The Julian calendar has every day the Gregorian one has, and more.
+        if (range.field == BirthDateField::Year &&
+            !IsCalendarDay(false, check.value.year, check.value.month, check.value.day)) {
+            check.status = BirthDateStatus::Invalid;
+            check.failing = BirthDateField::Day;
+            return check;
+        }
     }
     check.status = BirthDateStatus::Valid;
     return check;
 }
+
+NoSuchBirthDay::NoSuchBirthDay(const BirthDateTime& when, bool gregorian)
+    : ConvertError(PadLeftZeros(when.day, 2) + "/" + PadLeftZeros(when.month, 2) + "/" +
+                       PadLeftZeros(when.year, 4),
+                   gregorian ? "día del calendario gregoriano" : "día del calendario juliano") {}
 
 int ReadReformOption() {
     std::vector<std::string> lines;
@@ -209,6 +230,8 @@ BirthResults ComputeBirthResults(const BirthInput& input) {
         adoptionDay -= 1;
     results.gregorian =
         GregorianAt(first, adoptionDay, results.provisionalJulianDay, input.reformOption);
+    if (!IsCalendarDay(results.gregorian, when.year, when.month, when.day))
+        throw NoSuchBirthDay(when, results.gregorian);
     results.calendar = results.gregorian ? "GREG" : "GIUL";
     results.periodList.push_back(DateTextOfJulianDay(adoptionDay) + " " + first.Type.str());
     results.localJulianDay = JulianDayOf(results.gregorian ? 1 : 0, when.minute, when.hour,

@@ -5,9 +5,11 @@
 // reads the locality's zone from the program folder; it uses no window.
 #include "archive/LocalityFile.h"
 #include "archive/PlaceRecords.h"
+#include "platform/Errors.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,9 +36,25 @@ struct BirthDateCheck {
     BirthDateTime value;                          // when Valid
 };
 
+// The most characters an edit takes: 4 for the year, 2 for the others.
+int BirthDateFieldWidth(BirthDateField field);
+
 // The texts of the day, month, year, hour and minute edits, in that order; each is trimmed
-// and must be an integer of day 1-31, month 1-12, year 0-2080, hour 0-23, minute 0-59.
-BirthDateCheck CheckBirthDate(const std::array<std::string, 5>& fields);
+// and must be an integer of day 1-31, month 1-12, year 0-2080, hour 0-23, minute 0-59, and
+// the day one that its month has in the Julian calendar: 31/04 is no date at all, while
+// 29/02/1900 is one where the Julian calendar was in force, which only the results tell.
+// `typing` is the edit still being typed into: until it is full it counts as empty, so that
+// the "0" of "06" is not refused.
+BirthDateCheck CheckBirthDate(const std::array<std::string, 5>& fields,
+                              std::optional<BirthDateField> typing = std::nullopt);
+
+// A date that the calendar in force at the birth place does not have, such as 29/02/1900
+// where the Gregorian calendar rules. A ConvertError naming the date ("'29/02/1900' no es un
+// día del calendario gregoriano válido").
+class NoSuchBirthDay : public ConvertError {
+  public:
+    NoSuchBirthDay(const BirthDateTime& when, bool gregorian);
+};
 
 inline constexpr const char* kReformSettingsName = "FileSet\\MMVarLas.stt";
 // Line 4 of FileSet\MMVarLas.stt, the reform option: 1 lets the Gregorian reform of
@@ -74,7 +92,9 @@ struct BirthResults {
 // Computes the results for one birth. Reads the zone into its working copy in the program
 // folder (deleted when the computation ends, also by an error). Raises InOutError for a
 // missing or damaged locality, zone or index file, a zone the index does not list, a zone
-// without periods, a locality with unusable coordinates and a loop of "RICH" continuations.
+// without periods, a locality with unusable coordinates and a loop of "RICH" continuations;
+// raises NoSuchBirthDay for a date the calendar in force does not have, rather than cast the
+// chart for the day the count runs on to (31/02 would be 2 or 3 March).
 BirthResults ComputeBirthResults(const BirthInput& input);
 
 // The universal-time Julian Day of the local date and time in one calendar: the hour

@@ -111,6 +111,8 @@ Collected CollectSubject(const TypedBirthData& typed) {
     const std::string locality = StripTrailingBlanks(typed.Locality);
     if (TrimBlanks(locality).empty())
         return {std::nullopt, "Falta el nombre de la localidad"};
+    if (typed.LocalityUndone)
+        return {std::nullopt, "Elija la localidad de la lista"};
     if (!CheckedLongitude(typed.Coordinates))
         return {std::nullopt, "Coordenadas incorrectass o faltantes"};
     const std::string gmt = GmtTextOf(typed.Correction);

@@ -93,9 +93,12 @@ struct TypedBirthData {
     std::string Correction;    // the correction edit
     std::string Country;       // the country edit
     std::string JulianDayText; // the Julian day edit
+    // The results are those of a locality whose choice typing in the locality edit undid,
+    // and none has been chosen since.
+    bool LocalityUndone = false;
 };
 // The subject, or the warning (UTF-8, the system's text) of the first check that fails:
-// locality, coordinates, correction.
+// locality, locality chosen, coordinates, correction.
 struct Collected {
     std::optional<CollectedSubject> subject;
     std::string warning;

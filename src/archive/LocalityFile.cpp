@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace exo {
 
@@ -198,6 +199,74 @@ LocalitySearchResult SearchLocality(const LocalityFile& file, std::string_view t
     result.centre = ClampLocalityCentre(mid, count);
     result.line = static_cast<int>(mid - result.centre + 3);
     return result;
+}
+
+namespace {
+
+// The name without trailing blanks and without the province ("*TO*") that ends it, with the
+// blanks before the province.
+std::string WholeName(std::string_view name) {
+    const std::string stripped = StripTrailingBlanks(name);
+    if (stripped.size() >= 2 && stripped.back() == '*') {
+        const std::size_t open = stripped.rfind('*', stripped.size() - 2);
+        if (open != std::string::npos && open > 0)
+            return StripTrailingBlanks(std::string_view(stripped).substr(0, open));
+    }
+    return stripped;
+}
+
+// The first locality whose search name sorts at or above key; count + 1 when none does.
+std::int64_t FirstAtOrAbove(const LocalityFile& file, std::string_view key) {
+    std::int64_t low = 1, high = file.count() + 1;
+    while (low < high) {
+        const std::int64_t mid = low + (high - low) / 2;
+        if (CompareBytes(file.searchName(mid), key) < 0)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low;
+}
+
+} // namespace
+
+LocalityMatch MatchTypedLocality(const LocalityFile& file, std::string_view typed) {
+    LocalityMatch match;
+    const std::int64_t count = file.count();
+    const std::string key = StripTrailingBlanks(NormalizeLocalityName(typed));
+    if (!key.empty() && count >= 1) {
+        // The names a whole name gives sort in two short runs right after it: the name itself
+        // and the name with blanks before the province ("TORINO *TO*" sorts below "TORINO +"),
+        // then the name with the province right after it ("VENEZIA*VE*", below "VENEZIA+").
+        // Only these are read, not the many names that go on after a blank ("SAN …").
+        const std::pair<std::string, std::string> runs[] = {{key, key + " +"},
+                                                            {key + "*", key + "+"}};
+        for (const auto& [from, to] : runs) {
+            const std::int64_t end = FirstAtOrAbove(file, to);
+            for (std::int64_t n = FirstAtOrAbove(file, from); n < end; ++n) {
+                const std::string name = NormalizeLocalityName(file.read(n).Name.view());
+                if (StripTrailingBlanks(name) == key || WholeName(name) == key)
+                    match.named.push_back(n);
+            }
+        }
+    }
+    if (match.named.empty()) {
+        match.shown = SearchLocality(file, typed);
+        return match;
+    }
+    const std::int64_t first = match.named.front();
+    const std::int64_t last = match.named.back();
+    const std::int64_t centre =
+        last - first < kLocalityWindowLines ? (first + last) / 2 : first + 3;
+    match.shown.position = first;
+    match.shown.centre = ClampLocalityCentre(centre, count);
+    match.shown.line = static_cast<int>(first - match.shown.centre + 3);
+    return match;
+}
+
+bool LocalityLineBegins(std::string_view line, std::string_view typed) {
+    const std::string start = NormalizeLocalityName(typed);
+    return !start.empty() && NormalizeLocalityName(line).compare(0, start.size(), start) == 0;
 }
 
 std::optional<std::int64_t> FindLocalityByName(const LocalityFile& file, std::string_view name) {

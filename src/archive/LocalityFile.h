@@ -90,6 +90,26 @@ struct LocalitySearchResult {
 // bisection alone never reaches record count, so it is compared once more at the end.
 LocalitySearchResult SearchLocality(const LocalityFile& file, std::string_view typed);
 
+// What the typed text names. A whole name (the name without trailing blanks, or without
+// the province that ends an Italian name: "TORINO" for "TORINO *TO*") names its localities
+// ahead of the longer names that begin with it, which the search alone would land on
+// ("TORINO DI SANGRO *CH*"). Names compare as the search compares them: normalised,
+// the typed text's trailing blanks left out.
+struct LocalityMatch {
+    // The localities of that whole name in file order; several when they share it, none
+    // when the typed text is no whole name.
+    std::vector<std::int64_t> named;
+    // Where the list stands: around the named localities (all of them when they fit in the
+    // window, the first on the top line otherwise; `line` shows the first), or the search's
+    // result when nothing is named.
+    LocalitySearchResult shown;
+};
+LocalityMatch MatchTypedLocality(const LocalityFile& file, std::string_view typed);
+
+// Whether a list line begins with the typed text, both normalised; nothing typed begins no
+// line. Enter accepts the found line on this test when the typed text is no whole name.
+bool LocalityLineBegins(std::string_view line, std::string_view typed);
+
 // The first locality whose name, without trailing blanks, is exactly `name`; nothing when
 // no record has it.
 std::optional<std::int64_t> FindLocalityByName(const LocalityFile& file, std::string_view name);

@@ -185,6 +185,14 @@ bool SubjectArchive::IsHit(const Found& found, std::string_view typed) {
     return found.Position > 0 && found.Key.Key.view().substr(0, typed.size()) == typed;
 }
 
+SubjectArchive::Found SubjectArchive::findByLetters(std::string_view typed) const {
+    const Found found = findKeyPosition(typed);
+    if (IsHit(found, typed) || found.Position >= count())
+        return found;
+    const Found next{found.Position + 1, readKey(found.Position + 1)};
+    return IsHit(next, typed) ? next : found;
+}
+
 SubjectArchive::Read SubjectArchive::readSubject(std::int64_t number) const {
     refresh();
     const std::int64_t total = subjects_->file.count();

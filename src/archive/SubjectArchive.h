@@ -68,6 +68,11 @@ class SubjectArchive {
     Found findKeyPosition(std::string_view typed) const;
     // Whether a found key answers the typed text: the key begins with it.
     static bool IsHit(const Found& found, std::string_view typed);
+    // The key typed letters lead to, as the search forms and the find command take it: the
+    // search stops on the last key below the letters, which is the key before the first
+    // one that continues them ("ROS" stops before "ROSSI MARIO"), so the next key is taken
+    // when the letters begin it. IsHit tells whether they begin the key found.
+    Found findByLetters(std::string_view typed) const;
     struct Read {
         SubjectRecord Record;
         std::optional<SubjectNotes> Notes; // when the notes file is open and the number is not 0

@@ -204,6 +204,12 @@ std::optional<std::string> SubjectEntryFault(const SubjectEntry& entry) {
     if (!DateTextFits(entry.BirthDateText))
         return "la fecha y hora deben escribirse DD/MM/AAAA hh:mm: '" +
                Utf8FromCp1252(entry.BirthDateText) + "'";
+    const std::string& date = entry.BirthDateText;
+    if (!IsCalendarDay(entry.Gregorian, IntegerOrZero(Characters(date, 7, 4)),
+                       IntegerOrZero(Characters(date, 4, 2)),
+                       IntegerOrZero(Characters(date, 1, 2))))
+        return "la fecha " + date.substr(0, 10) + " no existe en el calendario " +
+               (entry.Gregorian ? "gregoriano" : "juliano");
     if (!CoordinatesTextFits(entry.CoordinatesText))
         return "las coordenadas deben escribirse como 45N28-009E11: '" +
                Utf8FromCp1252(entry.CoordinatesText) + "'";

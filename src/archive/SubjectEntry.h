@@ -67,9 +67,9 @@ std::string TextNumberOf(const SubjectNotes* notes);
 std::string DisplayedLocality(std::string_view storedLocality);
 
 // The first problem of a subject about to be stored (UTF-8 text), or nothing: name 1-38
-// characters, "DD/MM/YYYY hh:mm" in range, coordinates as 45N28-009E11, locality up to 27
-// and country up to 20 characters, note lines up to 70, 70, 70, 64, text number empty or
-// five digits, a finite correction within ±24 hours and a finite Julian Day.
+// characters, "DD/MM/YYYY hh:mm" in range and a day of its calendar, coordinates as 45N28-009E11,
+// locality up to 27 and country up to 20 characters, note lines up to 70, 70, 70, 64, text number
+// empty or five digits, a finite correction within ±24 hours and a finite Julian Day.
 std::optional<std::string> SubjectEntryFault(const SubjectEntry& entry);
 
 } // namespace exo

@@ -78,6 +78,19 @@ long double JulianDayOf(int calendarFlag, long double minute, long double hour, 
     return B + Y + M + day + 1720994.5L;
 }
 
+bool IsCalendarDay(bool gregorian, int year, int month, int day) {
+    if (month < 1 || month > 12 || day < 1)
+        return false;
+    // Remainders of negative years are negative: test them for zero only.
+    const bool leap = year % 4 == 0 && (!gregorian || year % 100 != 0 || year % 400 == 0);
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const int last = kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+    if (day > last)
+        return false;
+    const bool skippedByTheReform = year == 1582 && month == 10 && day >= 5 && day <= 14;
+    return !(gregorian && skippedByTheReform);
+}
+
 std::string DateTextOfJulianDay(long double jd) {
     return DateTextOf(jd, false, false);
 }

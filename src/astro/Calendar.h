@@ -12,6 +12,13 @@ namespace exo {
 long double JulianDayOf(int calendarFlag, long double minute, long double hour, long double year,
                         long double month, long double day);
 
+// Whether day/month/year names a day the calendar has: the day within its month, with a leap
+// year every fourth year in the Julian calendar and without the century years that 400 does
+// not divide in the Gregorian one, and in the Gregorian calendar none of 5-14 October 1582,
+// which the reform skipped. Years are astronomical (year 0 is 1 BC). JulianDayOf takes any
+// numbers and would count 31/02 on into March.
+bool IsCalendarDay(bool gregorian, int year, int month, int day);
+
 // "DD/MM/YYYY hh:mm" of a Julian Day; the Gregorian rules apply when the day number exceeds
 // 2299160. Raises ConvertError for a value no calendar date has (not finite, or beyond
 // ±10^11 days).

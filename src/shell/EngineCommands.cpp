@@ -29,6 +29,9 @@ Output JdCommand(const CommandLine& line) {
     const int year = IntegerArgument(date[2], "el año", -4712, 9999);
     const int hour = IntegerArgument(time[0], "la hora", 0, 23);
     const int minute = IntegerArgument(time[1], "el minuto", 0, 59);
+    if (!IsCalendarDay(gregorian, year, month, day))
+        throw UsageError("la fecha " + line.option("date") + " no existe en el calendario " +
+                         (gregorian ? "gregoriano" : "juliano"));
     const long double jd = JulianDayOf(gregorian ? 1 : 0, minute, hour, year, month, day);
     Output out;
     out.plain = GeneralText(jd);

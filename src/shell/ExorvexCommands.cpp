@@ -4,8 +4,11 @@
 
 #include "archive/SubjectCsv.h"
 #include "platform/Errors.h"
+#include "shell/CommandHelp.h"
 #include "shell/CommandSupport.h"
 
+#include <algorithm>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <unistd.h>
@@ -50,14 +53,62 @@ void ErrorLine(std::ostream& err, std::string message) {
     err << "exorvex: " << message << '\n';
 }
 
+// The help a command line asks for: none, "--help" anywhere, or "help" with at most one
+// command word. The command word, empty for all, or nothing when the line asks for none.
+std::optional<std::string> HelpAsked(const std::vector<std::string>& args) {
+    if (args.empty())
+        return std::string();
+    if (args.front() == "help" && args.size() <= 2)
+        return args.size() == 2 ? args[1] : std::string();
+    if (std::find(args.begin(), args.end(), "--help") == args.end())
+        return std::nullopt;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--folder") {
+            ++i;
+            continue;
+        }
+        if (args[i].rfind("--", 0) != 0)
+            return args[i];
+    }
+    return std::string();
+}
+
+// Every required option the command line lacks, named at once.
+void CheckRequiredOptions(const CommandLine& line) {
+    const CommandHelp* help = HelpOf(line.command, line.words);
+    if (help == nullptr)
+        return;
+    std::vector<std::string> present;
+    for (const auto& [name, value] : line.options)
+        present.push_back(name);
+    const std::vector<std::string> missing = MissingOptions(*help, present);
+    if (missing.empty())
+        return;
+    std::string names;
+    for (std::size_t i = 0; i < missing.size(); ++i)
+        names += (i == 0 ? "--" : i + 1 == missing.size() ? " y --" : ", --") + missing[i];
+    throw UsageError((missing.size() == 1 ? "falta la opción " : "faltan las opciones ") + names +
+                     " (uso: exorvex " + help->synopsis + ")");
+}
+
 } // namespace
 
 int RunExorvex(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     try {
+        if (const std::optional<std::string> asked = HelpAsked(args)) {
+            const std::string text = HelpText(*asked);
+            if (text.empty())
+                throw UsageError("orden desconocida '" + *asked + "' (exorvex help: las órdenes)");
+            out << text;
+            out.flush();
+            return out ? 0 : 1;
+        }
         const CommandLine line = ParseCommandLine(args);
         const auto command = Commands().find(line.command);
         if (command == Commands().end())
-            throw UsageError("orden desconocida '" + line.command + "'");
+            throw UsageError("orden desconocida '" + line.command +
+                             "' (exorvex help: las órdenes)");
+        CheckRequiredOptions(line);
         EnterFolder(line);
         const Output result = command->second(line);
         out << (line.json ? result.json.text() : result.plain) << '\n';

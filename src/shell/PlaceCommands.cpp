@@ -20,14 +20,35 @@ LocalitySource SourceArgument(const CommandLine& line) {
 }
 
 // The typed text goes in as the form takes it: letters a-z upper-cased, the rest as typed.
+// A whole name that several localities share names none of them: they are all listed, each
+// marked, as the form leaves them for the user to pick; their coordinates tell apart those
+// whose lines are alike ("GLENDALE ESTADOS UNIDOS").
 Output PlaceCommand(const CommandLine& line) {
     ExpectWords(line, 1, "place --file ITALIA|ESTERO <texto>");
     const LocalityFile file(SourceArgument(line));
-    const LocalitySearchResult found =
-        SearchLocality(file, UpperAscii(Cp1252FromUtf8(line.words[0])));
+    const LocalityMatch match = MatchTypedLocality(file, UpperAscii(Cp1252FromUtf8(line.words[0])));
+    Output out;
+    if (match.named.size() > 1) {
+        std::vector<std::string> named, coordinates;
+        std::vector<long double> positions;
+        for (const std::int64_t n : match.named) {
+            const LocalityRecord locality = file.read(n);
+            named.push_back(LocalityLineText(locality));
+            coordinates.push_back(LocalityCoordinatesText(locality.Latitude, locality.Longitude));
+            positions.push_back(static_cast<long double>(n));
+        }
+        const std::vector<std::string> lines = Utf8Lines(named);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            out.plain += (i == 0 ? "> " : "\n> ") + lines[i] + "  " + coordinates[i];
+        out.json.add("lines", lines)
+            .add("coordinates", coordinates)
+            .add("count", static_cast<long double>(file.count()))
+            .add("positions", positions);
+        return out;
+    }
+    const LocalitySearchResult& found = match.shown;
     const std::vector<std::string> lines = Utf8Lines(LocalityWindow(file, found.centre));
 
-    Output out;
     // The found line is marked: the centre line, or a line above or below it near the ends
     // of the file, where the centre cannot follow.
     for (std::size_t i = 0; i < lines.size(); ++i) {

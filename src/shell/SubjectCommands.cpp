@@ -177,7 +177,7 @@ Output FindCommand(const CommandLine& line) {
     const std::string archive = ArchiveOption(line);
     const std::string typed = UpperSubjectText(Cp1252FromUtf8(line.words[1]));
     const SubjectArchive open(archive);
-    const SubjectArchive::Found found = open.findKeyPosition(typed);
+    const SubjectArchive::Found found = open.findByLetters(typed);
     const bool hit = !typed.empty() && SubjectArchive::IsHit(found, typed);
     Output out;
     out.plain = std::to_string(found.Position) + "  " + Utf8(found.Key.Key.str()) +

@@ -470,6 +470,16 @@ TEST(BirthDate, CheckOfTheFiveEdits) {
         {{"1", "1", "2000", "12", "60"}, BirthDateStatus::Invalid, BirthDateField::Minute},
         {{"1", "1", "2000", "1a", "0"}, BirthDateStatus::Invalid, BirthDateField::Hour},
         {{"40", "1", "2000", "12", "99"}, BirthDateStatus::Invalid, BirthDateField::Day},
+        // Days beyond their month in every calendar; the day fails before the time.
+        {{"31", "4", "2001", "12", "0"}, BirthDateStatus::Invalid, BirthDateField::Day},
+        {{"30", "2", "2000", "12", "0"}, BirthDateStatus::Invalid, BirthDateField::Day},
+        {{"29", "2", "2001", "12", "0"}, BirthDateStatus::Invalid, BirthDateField::Day},
+        {{"31", "4", "2001", "24", "0"}, BirthDateStatus::Invalid, BirthDateField::Day},
+        {{"31", "13", "2001", "12", "0"}, BirthDateStatus::Invalid, BirthDateField::Month},
+        // Days the Julian calendar has: the calendar in force judges them with the results.
+        {{"29", "2", "1900", "12", "0"}, BirthDateStatus::Valid, BirthDateField::Day},
+        {{"10", "10", "1582", "12", "0"}, BirthDateStatus::Valid, BirthDateField::Day},
+        {{"29", "2", "0", "12", "0"}, BirthDateStatus::Valid, BirthDateField::Day},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fields[0] + "/" + c.fields[1] + "/" + c.fields[2] + " " + c.fields[3] + ":" +
@@ -486,6 +496,98 @@ TEST(BirthDate, CheckOfTheFiveEdits) {
     EXPECT_EQ(valid.value.year, 1985);
     EXPECT_EQ(valid.value.hour, 5);
     EXPECT_EQ(valid.value.minute, 9);
+}
+
+TEST(BirthDate, AnEditBeingTypedWaitsUntilItIsFull) {
+    const struct {
+        std::array<std::string, 5> fields;
+        BirthDateField typing;
+        BirthDateStatus status;
+    } cases[] = {
+        {{"0", "1", "2000", "12", "0"}, BirthDateField::Day, BirthDateStatus::Incomplete},
+        {{"06", "1", "2000", "12", "0"}, BirthDateField::Day, BirthDateStatus::Valid},
+        {{"00", "1", "2000", "12", "0"}, BirthDateField::Day, BirthDateStatus::Invalid},
+        {{" 3 ", "1", "2000", "12", "0"}, BirthDateField::Day, BirthDateStatus::Incomplete},
+        {{"1", "0", "2000", "12", "0"}, BirthDateField::Month, BirthDateStatus::Incomplete},
+        {{"31", "0", "2000", "12", "0"}, BirthDateField::Month, BirthDateStatus::Incomplete},
+        {{"31", "04", "2001", "12", "0"}, BirthDateField::Month, BirthDateStatus::Invalid},
+        {{"1", "1", "208", "12", "0"}, BirthDateField::Year, BirthDateStatus::Incomplete},
+        {{"1", "1", "2081", "12", "0"}, BirthDateField::Year, BirthDateStatus::Invalid},
+        {{"1", "1", "0960", "12", "0"}, BirthDateField::Year, BirthDateStatus::Valid},
+        {{"1", "1", "2000", "0", "0"}, BirthDateField::Hour, BirthDateStatus::Incomplete},
+        {{"1", "1", "2000", "12", "6"}, BirthDateField::Minute, BirthDateStatus::Incomplete},
+        {{"1", "1", "2000", "12", "60"}, BirthDateField::Minute, BirthDateStatus::Invalid},
+        // Only the edit being typed waits: another one's fault is said at once.
+        {{"0", "01", "2000", "12", "0"}, BirthDateField::Month, BirthDateStatus::Invalid},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fields[0] + "/" + c.fields[1] + "/" + c.fields[2] + " " + c.fields[3] + ":" +
+                     c.fields[4] + " typing " + std::to_string(static_cast<int>(c.typing)));
+        EXPECT_EQ(CheckBirthDate(c.fields, c.typing).status, c.status);
+    }
+    EXPECT_EQ(BirthDateFieldWidth(BirthDateField::Year), 4);
+    EXPECT_EQ(BirthDateFieldWidth(BirthDateField::Minute), 2);
+}
+
+TEST(BirthResults, ADayTheCalendarInForceLacksIsRefused) {
+    const BirthFolder fixture;
+    const struct {
+        const char* what;
+        const LocalityRecord& locality;
+        LocalitySource source;
+        BirthDateTime when;
+        int reform;
+        const char* refusal; // empty when the day exists in the calendar found
+    } cases[] = {
+        {"Milano 1900, Gregorian",
+         kMilan,
+         kItalian,
+         {29, 2, 1900, 12, 0},
+         1,
+         "'29/02/1900' no es un día del calendario gregoriano válido"},
+        {"Milano 1500, Julian", kMilan, kItalian, {29, 2, 1500, 12, 0}, 1, ""},
+        {"Milano in the reform's gap, still Julian",
+         kMilan,
+         kItalian,
+         {10, 10, 1582, 12, 0},
+         1,
+         ""},
+        {"Paris in the reform's gap, option off",
+         kParis,
+         kForeign,
+         {10, 10, 1582, 12, 0},
+         0,
+         "'10/10/1582' no es un día del calendario gregoriano válido"},
+        {"Paris in the reform's gap, option on", kParis, kForeign, {10, 10, 1582, 12, 0}, 1, ""},
+        {"Paris 1500, option off", kParis, kForeign, {29, 2, 1500, 12, 0}, 0, "gregoriano"},
+        {"London 1700, Julian until 1752", kLondon, kForeign, {29, 2, 1700, 12, 0}, 0, ""},
+        {"London 1800", kLondon, kForeign, {29, 2, 1800, 12, 0}, 0, "gregoriano"},
+        {"no month has 31 April",
+         kMilan,
+         kItalian,
+         {31, 4, 1500, 12, 0},
+         1,
+         "'31/04/1500' no es un día del calendario juliano válido"},
+        {"31 February", kParis, kForeign, {31, 2, 2020, 12, 0}, 1, "'31/02/2020'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string refusal;
+        try {
+            const BirthResults r = Compute(c.locality, c.source, c.when, c.reform);
+            char date[32];
+            std::snprintf(date, sizeof date, "%02d/%02d/%04d 12:00", c.when.day, c.when.month,
+                          c.when.year);
+            EXPECT_EQ(r.dateText, date);
+        } catch (const NoSuchBirthDay& error) {
+            refusal = error.what();
+        }
+        if (*c.refusal == '\0')
+            EXPECT_EQ(refusal, "");
+        else
+            EXPECT_NE(refusal.find(c.refusal), std::string::npos) << refusal;
+        EXPECT_TRUE(NoWorkingCopyLeft(fixture.folder));
+    }
 }
 
 TEST(BirthDate, ReformOptionFromTheFourthSettingsLine) {

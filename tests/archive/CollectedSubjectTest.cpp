@@ -139,14 +139,22 @@ TEST(CollectSubject, TheFirstMissingFieldIsNamed) {
         const char* locality;
         const char* coordinates;
         const char* correction;
+        bool undone;
         const char* warning;
     };
     const Case cases[] = {
-        {"no locality", "   ", "", "", "Falta el nombre de la localidad"},
-        {"coordinates before correction", "MILANO", "45N28", "",
+        {"no locality", "   ", "", "", false, "Falta el nombre de la localidad"},
+        {"no locality before the undone choice", "", "45N28-009E11", "-2", true,
+         "Falta el nombre de la localidad"},
+        {"choice undone", "MILANO", "45N28-009E11", "-2", true, "Elija la localidad de la lista"},
+        {"choice undone before coordinates", "MILANO", "", "", true,
+         "Elija la localidad de la lista"},
+        {"coordinates before correction", "MILANO", "45N28", "", false,
          "Coordenadas incorrectass o faltantes"},
-        {"no correction", "MILANO", "45N28-009E11", "", "Falta corrección Coordenadas total"},
-        {"a sign alone", "MILANO", "45N28-009E11", "+", "Falta corrección Coordenadas total"},
+        {"no correction", "MILANO", "45N28-009E11", "", false,
+         "Falta corrección Coordenadas total"},
+        {"a sign alone", "MILANO", "45N28-009E11", "+", false,
+         "Falta corrección Coordenadas total"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -154,6 +162,7 @@ TEST(CollectSubject, TheFirstMissingFieldIsNamed) {
         typed.Locality = c.locality;
         typed.Coordinates = c.coordinates;
         typed.Correction = c.correction;
+        typed.LocalityUndone = c.undone;
         const Collected collected = CollectSubject(typed);
         EXPECT_FALSE(collected.subject);
         EXPECT_EQ(collected.warning, c.warning);

@@ -147,6 +147,35 @@ void WriteFixtures(const test::ScratchFolder& folder) {
     folder.write("Calendar/Elencal.002", index);
 }
 
+// Whole names that begin longer ones (TORINO and TORINO DI SANGRO, BARI and BARI SARDO,
+// BERLIN and BERLIN TREPTOW) and names that two localities share (CASTRO, VIENNA), over the
+// zone files of WriteFixtures.
+void WriteSharedNames(const test::ScratchFolder& folder) {
+    folder.write("Localita/ITALIA.LOC",
+                 LocalityBytes({
+                     Place("BARI *BA*", 41.12, 16.87, kItaly, " ITALIA"),
+                     Place("BARI SARDO *NU*", 39.84, 9.65, kItaly, " ITALIA"),
+                     Place("CASTRO *BG*", 45.80, 10.07, kItaly, " ITALIA"),
+                     Place("CASTRO *LE*", 40.01, 18.43, kItaly, " ITALIA"),
+                     Place("MILANO *MI*", 45.4642, kMilanoLongitude, kItaly, " ITALIA"),
+                     Place("TORINO *TO*", 45.07, 7.69, kItaly, " ITALIA"),
+                     Place("TORINO DI SANGRO *CH*", 42.23, 14.54, kItaly, " ITALIA"),
+                     Place("TORITTO *BA*", 40.99, 16.68, kItaly, " ITALIA"),
+                 }));
+    folder.write("Localita/ESTERO.LOC",
+                 LocalityBytes({
+                     Place("BERLIN", 52.52, 13.40, kFrance, " ALEMANIA"),
+                     Place("BERLIN TREPTOW", 52.49, 13.47, kFrance, " ALEMANIA"),
+                     Place("PARIS", 48.85, 2.35, kFrance, " FRANCIA"),
+                     Place("VIENNA", 48.21, 16.37, kFrance, " AUSTRIA"),
+                     Place("VIENNA", 38.90, -77.27, kFrance, " ESTADOS UNIDOS"),
+                     Place("VIENNE", 45.52, 4.87, kFrance, " FRANCIA"),
+                 }));
+}
+
+const QString kSharedName =
+    QStringLiteral("Varias localidades tienen este nombre: elija una de la lista");
+
 using test::MessageAnswerer;
 
 QColor Base(const QLineEdit* edit) {
@@ -473,6 +502,157 @@ class InputFormWindowTest : public QObject {
         QCOMPARE(Base(failing), kWhite);
     }
 
+    // A field is judged once it is full or left, not at each key: "0" on the way to "06"
+    // says nothing.
+    void aLeadingZeroWaitsUntilTheEditIsFull_data() {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("dateText");
+        QTest::newRow("day") << "EditGiorno"
+                             << "06"
+                             << "06/01/1960 10:30";
+        QTest::newRow("month") << "EditMese"
+                               << "06"
+                               << "01/06/1960 10:30";
+        QTest::newRow("year") << "EditAnno"
+                              << "0960"
+                              << "01/01/0960 10:30";
+        QTest::newRow("hour") << "EditOra"
+                              << "06"
+                              << "01/01/1960 06:30";
+        QTest::newRow("minute") << "EditMinuti"
+                                << "06"
+                                << "01/01/1960 10:06";
+    }
+    void aLeadingZeroWaitsUntilTheEditIsFull() {
+        QFETCH(QString, edit);
+        QFETCH(QString, typed);
+        QFETCH(QString, dateText);
+        EnterMilano();
+        QLineEdit* field = Child(edit.toLatin1().constData());
+        Retype(field, typed.left(1));
+        WaitIdle();
+        QVERIFY(messages_->texts.isEmpty());
+        QCOMPARE(field->text(), typed.left(1));
+        QVERIFY(field->hasFocus());
+        TypeIntoFocus(typed.mid(1));
+        WaitIdle();
+        QCOMPARE(messages_->texts, QStringList());
+        QCOMPARE(field->text(), typed);
+        QVERIFY(!field->hasFocus()); // full, it moved on
+        QCOMPARE(Child("EditDataEstesa")->text(), dateText);
+    }
+
+    // Leaving a field that is not full judges what it holds; going to the date picker is no
+    // leaving, the date picked replaces it.
+    void aShortFieldIsJudgedWhenLeft_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("leave");    // Enter, Tab, Continuar or picker
+        QTest::addColumn<QString>("dateText"); // empty when refused
+        QTest::newRow("0, Enter") << "0"
+                                  << "Enter" << QString();
+        QTest::newRow("0, Tab") << "0"
+                                << "Tab" << QString();
+        QTest::newRow("0, Continuar") << "0"
+                                      << "Continuar" << QString();
+        QTest::newRow("6, Enter") << "6"
+                                  << "Enter"
+                                  << "06/01/1960 10:30";
+        QTest::newRow("0, then a date picked") << "0"
+                                               << "picker"
+                                               << "04/05/1970 10:30";
+    }
+    void aShortFieldIsJudgedWhenLeft() {
+        QFETCH(QString, typed);
+        QFETCH(QString, leave);
+        QFETCH(QString, dateText);
+        EnterMilano();
+        QLineEdit* day = Child("EditGiorno");
+        Retype(day, typed);
+        WaitIdle();
+        QVERIFY(messages_->texts.isEmpty());
+        if (leave == QLatin1String("Continuar")) {
+            Child<QPushButton>("BBprosegui")->click();
+        } else if (leave == QLatin1String("picker")) {
+            auto* picker = Child<QDateEdit>("DateTimePicker1");
+            picker->setFocus(Qt::MouseFocusReason);
+            WaitIdle();
+            QVERIFY(messages_->texts.isEmpty());
+            picker->setDate(QDate(1970, 5, 4));
+        } else {
+            QTest::keyClick(day, leave == QLatin1String("Tab") ? Qt::Key_Tab : Qt::Key_Return);
+        }
+        WaitIdle();
+        if (!dateText.isEmpty()) {
+            QCOMPARE(messages_->texts, QStringList());
+            QCOMPARE(Child("EditDataEstesa")->text(), dateText);
+            return;
+        }
+        QCOMPARE(messages_->texts, QStringList{QStringLiteral("Fecha Incorrectas")});
+        QCOMPARE(day->text(), QString());
+        QCOMPARE(Base(day), kRed);
+        QTRY_VERIFY(day->hasFocus());
+        QVERIFY(handed_.empty());
+    }
+
+    // Whether a day exists depends on the calendar in force at the place and date, which the
+    // results find: Milano took the Gregorian calendar in 1582, the test's Paris always had it.
+    void resultsRefuseADayTheCalendarInForceLacks_data() {
+        QTest::addColumn<QString>("locality");
+        QTest::addColumn<QStringList>("date");
+        QTest::addColumn<int>("reform");
+        QTest::addColumn<QString>("calendar"); // empty when refused
+        QTest::newRow("31/04, any calendar")
+            << "MILANO" << QStringList{"31", "04", "2001"} << 1 << QString();
+        QTest::newRow("31/02/2020")
+            << "MILANO" << QStringList{"31", "02", "2020"} << 1 << QString();
+        QTest::newRow("Gregorian 29/02/1900")
+            << "MILANO" << QStringList{"29", "02", "1900"} << 1 << QString();
+        QTest::newRow("Julian 29/02/1500")
+            << "MILANO" << QStringList{"29", "02", "1500"} << 1 << QStringLiteral("GIUL");
+        QTest::newRow("10/10/1582, still Julian in Milano")
+            << "MILANO" << QStringList{"10", "10", "1582"} << 1 << QStringLiteral("GIUL");
+        QTest::newRow("10/10/1582 where the calendar is Gregorian")
+            << "PARIS" << QStringList{"10", "10", "1582"} << 0 << QString();
+        QTest::newRow("Gregorian 29/02/2000")
+            << "PARIS" << QStringList{"29", "02", "2000"} << 0 << QStringLiteral("GREG");
+    }
+    void resultsRefuseADayTheCalendarInForceLacks() {
+        QFETCH(QString, locality);
+        QFETCH(QStringList, date);
+        QFETCH(int, reform);
+        QFETCH(QString, calendar);
+        folder_->write("FileSet/MMVarLas.stt", "1\r\n0\r\n0\r\n" + std::to_string(reform) +
+                                                   "\r\n1.0\r\n\r\n1.0\r\n1.0\r\n");
+        ShowForm();
+        Child("EditSogg")->setText(QStringLiteral("ROSSI MARIO"));
+        if (locality == QLatin1String("PARIS"))
+            Child<QPushButton>("BBperson")->click();
+        SetDate(QStringLiteral("01"), QStringLiteral("01"), QStringLiteral("1960"),
+                QStringLiteral("10"), QStringLiteral("30"));
+        TypeLocality(locality);
+        QVERIFY(messages_->texts.isEmpty());
+        SetDate(date[0], date[1], date[2], QStringLiteral("10"), QStringLiteral("30"));
+        WaitIdle();
+        QLineEdit* day = Child("EditGiorno");
+        if (calendar.isEmpty()) {
+            QCOMPARE(messages_->texts, QStringList{QStringLiteral("Fecha Incorrectas")});
+            QCOMPARE(messages_->icons.first(), QMessageBox::Critical);
+            QCOMPARE(day->text(), QString());
+            QCOMPARE(Base(day), kRed);
+            QTRY_VERIFY(day->hasFocus());
+            Child<QPushButton>("BBprosegui")->click();
+            QVERIFY(handed_.empty());
+            return;
+        }
+        QVERIFY(messages_->texts.isEmpty());
+        QCOMPARE(Child("EditCalend")->text(), calendar);
+        QCOMPARE(Child("EditDataEstesa")->text(), date.join('/') + QStringLiteral(" 10:30"));
+        Child<QPushButton>("BBprosegui")->click();
+        QCOMPARE(handed_.size(), std::size_t{1});
+        QCOMPARE(handed_.front().BirthDateText, (date.join('/') + " 10:30").toStdString());
+    }
+
     void incompleteDateComputesNothing() {
         ShowForm();
         SetDate(QStringLiteral("01"), QStringLiteral("01"), QStringLiteral("1960"),
@@ -532,6 +712,109 @@ class InputFormWindowTest : public QObject {
             QCOMPARE(Base(local), kAqua);
             QCOMPARE(Child("EditLocEstesa")->text(), chosen);
         }
+    }
+
+    // The whole name typed marks its locality in the list and Enter takes it, not a longer
+    // name that begins with it; a name two localities share is left for the user to pick.
+    void enterTakesTheWholeName_data() {
+        QTest::addColumn<bool>("foreign");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("marked");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("coordinates");
+        const QString doubleClick = QStringLiteral("Haga doble clic en la Lista de la localidad");
+        const auto row = [](const char* name, bool foreign, const char* typed, const char* marked,
+                            const QString& message, const char* chosen, const char* coordinates) {
+            QTest::newRow(name) << foreign << QString::fromUtf8(typed) << QString::fromUtf8(marked)
+                                << message << QString::fromUtf8(chosen)
+                                << QString::fromUtf8(coordinates);
+        };
+        row("torino", false, "torino", "TORINO *TO* ITALIA", "", "TORINO *TO*", "45N04-007E41");
+        row("torino with its province", false, "TORINO *TO*", "TORINO *TO* ITALIA", "",
+            "TORINO *TO*", "45N04-007E41");
+        row("bari", false, "BARI", "BARI *BA* ITALIA", "", "BARI *BA*", "41N07-016E52");
+        row("first letters of the longer name", false, "TORINO DI", "TORINO DI SANGRO *CH* ITALIA",
+            "", "TORINO DI SANGRO *CH*", "42N14-014E32");
+        row("first letters of no name", false, "TORIN", "MILANO *MI* ITALIA", doubleClick, "", "");
+        row("castro of two provinces", false, "CASTRO", "CASTRO *BG* ITALIA", kSharedName, "", "");
+        row("castro with its province", false, "CASTRO *LE*", "CASTRO *LE* ITALIA", "",
+            "CASTRO *LE*", "40N01-018E26");
+        row("berlin", true, "berlin", "BERLIN ALEMANIA", "", "BERLIN", "52N31-013E24");
+        row("vienna of two countries", true, "VIENNA", "VIENNA AUSTRIA", kSharedName, "", "");
+    }
+    void enterTakesTheWholeName() {
+        QFETCH(bool, foreign);
+        QFETCH(QString, typed);
+        QFETCH(QString, marked);
+        QFETCH(QString, message);
+        QFETCH(QString, chosen);
+        QFETCH(QString, coordinates);
+        WriteSharedNames(*folder_);
+        ShowForm();
+        if (foreign)
+            Child<QPushButton>("BBperson")->click();
+        SetDate(QStringLiteral("01"), QStringLiteral("01"), QStringLiteral("1890"),
+                QStringLiteral("10"), QStringLiteral("30"));
+        QLineEdit* local = Child("EditLocal");
+        QTest::mouseClick(local, Qt::LeftButton);
+        QTest::keyClicks(local, typed);
+        auto* list = Child<QListWidget>("ListBox1");
+        QCOMPARE(list->currentItem()->text(), marked);
+        QTest::keyClick(local, Qt::Key_Return);
+        WaitIdle();
+        QCOMPARE(messages_->texts, message.isEmpty() ? QStringList() : QStringList{message});
+        if (chosen.isEmpty()) {
+            QCOMPARE(Base(local), kRed);
+            QCOMPARE(Child("EditLocEstesa")->text(), QString());
+        } else {
+            QCOMPARE(local->text(), chosen);
+            QCOMPARE(Base(local), kAqua);
+            QCOMPARE(Child("EditLocEstesa")->text(), chosen);
+            QCOMPARE(Child("EditCoord")->text(), coordinates);
+        }
+    }
+
+    // Both localities of the shared name stand in the list; Enter takes neither, a double
+    // click takes the one the user means.
+    void aSharedNameIsPickedFromTheList() {
+        WriteSharedNames(*folder_);
+        ShowForm();
+        Child<QPushButton>("BBperson")->click();
+        SetDate(QStringLiteral("01"), QStringLiteral("01"), QStringLiteral("1960"),
+                QStringLiteral("10"), QStringLiteral("30"));
+        TypeLocality(QStringLiteral("vienna"));
+        QCOMPARE(messages_->texts, QStringList{kSharedName});
+        const QStringList lines = ListLines();
+        const int austria = lines.indexOf(QStringLiteral("VIENNA AUSTRIA"));
+        const int states = lines.indexOf(QStringLiteral("VIENNA ESTADOS UNIDOS"));
+        QVERIFY(austria >= 0);
+        QCOMPARE(states, austria + 1);
+        QCOMPARE(Child<QListWidget>("ListBox1")->currentRow(), austria);
+        DoubleClickLine(states);
+        QCOMPARE(Child("EditLocal")->text(), QStringLiteral("VIENNA"));
+        QCOMPARE(Base(Child("EditLocal")), kAqua);
+        QCOMPARE(Child("EditStato")->text(), QStringLiteral(" ESTADOS UNIDOS"));
+        QCOMPARE(Child("EditCoord")->text(), QStringLiteral("38N54-077W16"));
+    }
+
+    // The list moved away from the whole name typed: Enter still takes that name's locality.
+    void enterTakesTheWholeNameAfterTheListMoved() {
+        ShowForm();
+        SetDate(QStringLiteral("01"), QStringLiteral("01"), QStringLiteral("1960"),
+                QStringLiteral("10"), QStringLiteral("30"));
+        QLineEdit* local = Child("EditLocal");
+        QTest::mouseClick(local, Qt::LeftButton);
+        QTest::keyClicks(local, QStringLiteral("MILANO"));
+        auto* bar = Child<QScrollBar>("ScrollBar1");
+        bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+        QVERIFY(!ListLines().contains(QStringLiteral("MILANO *MI* ITALIA")));
+        QTest::keyClick(local, Qt::Key_Return);
+        WaitIdle();
+        QVERIFY(messages_->texts.isEmpty());
+        QCOMPARE(local->text(), QStringLiteral("MILANO *MI*"));
+        QCOMPARE(Child<QListWidget>("ListBox1")->currentItem()->text(),
+                 QStringLiteral("MILANO *MI* ITALIA"));
     }
 
     void theLastLocalityShowsOnTheLastLine() {
@@ -829,6 +1112,16 @@ class InputFormWindowTest : public QObject {
         row("no number", {"EditFuso"}, {"-abc"}, correction);
         row("minutes of 60 pass", {"EditCoord"}, {"45N60-009E60"}, "");
         row("Julian calendar", {"EditCalend"}, {"GIUL"}, "");
+        // The day must be one of the calendar the calendar edit names, also after a change by
+        // hand.
+        const QStringList dateAndCalendar = {"EditGiorno", "EditMese", "EditAnno", "EditCalend"};
+        row("31 April", {"EditGiorno", "EditMese"}, {"31", "04"}, "Fecha Incorrectas");
+        row("Julian 29/02/1900", dateAndCalendar, {"29", "02", "1900", "GIUL"}, "");
+        row("Gregorian 29/02/1900", dateAndCalendar, {"29", "02", "1900", "GREG"},
+            "Fecha Incorrectas");
+        row("Julian 10/10/1582", dateAndCalendar, {"10", "10", "1582", "GIUL"}, "");
+        row("Gregorian 10/10/1582", dateAndCalendar, {"10", "10", "1582", "GREG"},
+            "Fecha Incorrectas");
     }
     void continuarChecksInOrder() {
         QFETCH(QStringList, edits);
@@ -851,6 +1144,63 @@ class InputFormWindowTest : public QObject {
         QCOMPARE(form_->isVisible(), !handedOver);
         // "Continuar" locks the panel first, whatever it finds.
         QVERIFY(!Child<QGroupBox>("PanelResult")->isEnabled());
+    }
+
+    // Typing in the locality edit undoes the choice; the results of the locality chosen before
+    // stay in view but are not handed over until a locality is chosen again.
+    void continuarRefusesAnUndoneLocalityChoice_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("enter");
+        QTest::addColumn<QStringList>("messages");
+        const QString refused = QStringLiteral("Elija la localidad de la lista");
+        QTest::newRow("retyped") << "ROM" << false << QStringList{refused};
+        QTest::newRow("retyped, Enter refused")
+            << "ROM" << true
+            << QStringList{QStringLiteral("Haga doble clic en la Lista de la localidad"), refused};
+        QTest::newRow("clicked and left empty") << "" << false << QStringList{refused};
+    }
+    void continuarRefusesAnUndoneLocalityChoice() {
+        QFETCH(QString, typed);
+        QFETCH(bool, enter);
+        QFETCH(QStringList, messages);
+        EnterMilano();
+        QLineEdit* local = Child("EditLocal");
+        QTest::mouseClick(local, Qt::LeftButton);
+        QTest::keyClicks(local, typed);
+        if (enter)
+            QTest::keyClick(local, Qt::Key_Return);
+        WaitIdle();
+        QCOMPARE(Base(local), kRed);
+        QCOMPARE(Child("EditLocEstesa")->text(), QStringLiteral("MILANO *MI*"));
+        Child<QPushButton>("BBprosegui")->click();
+        QCOMPARE(messages_->texts, messages);
+        QCOMPARE(messages_->icons.last(), QMessageBox::Warning);
+        QVERIFY(handed_.empty());
+        QVERIFY(form_->isVisible());
+
+        TypeLocality(QStringLiteral("ROMA"));
+        Child<QPushButton>("BBprosegui")->click();
+        QCOMPARE(messages_->texts, messages);
+        QCOMPARE(handed_.size(), std::size_t{1});
+        QCOMPARE(handed_.front().Locality, std::string("ROMA *RM*"));
+    }
+
+    // Results typed by hand into the unlocked panel, no locality ever chosen, are handed over.
+    void resultsTypedByHandWithoutALocality() {
+        ShowForm();
+        Child("EditSogg")->setText(QStringLiteral("ROSSI MARIO"));
+        SetDate(QStringLiteral("01"), QStringLiteral("01"), QStringLiteral("1960"),
+                QStringLiteral("10"), QStringLiteral("30"));
+        WaitIdle();
+        Child<QToolButton>("BBLock")->click();
+        Child("EditLocEstesa")->setText(QStringLiteral("CASCINA BIANCA"));
+        Child("EditCoord")->setText(QStringLiteral("45N28-009E11"));
+        Child("EditFuso")->setText(QStringLiteral("-1"));
+        Child("EditCalend")->setText(QStringLiteral("GREG"));
+        Child<QPushButton>("BBprosegui")->click();
+        QVERIFY(messages_->texts.isEmpty());
+        QCOMPARE(handed_.size(), std::size_t{1});
+        QCOMPARE(handed_.front().Locality, std::string("CASCINA BIANCA"));
     }
 
     void julianCalendarChangesTheDateAndTheDay() {
@@ -1022,6 +1372,8 @@ class InputFormWindowTest : public QObject {
         QVERIFY(Child("EditGrdLat")->hasFocus());
     }
 
+    // "Hoy" fills the date and the time; the picker starts from the typed date and a picked
+    // date changes only the day, month and year.
     void hoyAndTheDatePicker() {
         ShowForm();
         Child<QPushButton>("BitBtnOggi")->click();
@@ -1032,14 +1384,30 @@ class InputFormWindowTest : public QObject {
         QVERIFY(!Child("EditOra")->text().isEmpty());
         QVERIFY(!Child("EditMinuti")->text().isEmpty());
 
-        Child("EditOra")->clear();
-        Child<QDateEdit>("DateTimePicker1")->setDate(QDate(1960, 1, 1));
+        auto* picker = Child<QDateEdit>("DateTimePicker1");
+        SetDate({}, {}, {}, {}, {});
+        Child("EditGiorno")->setFocus();
+        TypeIntoFocus(QStringLiteral("150819750745"));
+        QCOMPARE(picker->date(), QDate(1975, 8, 15));
+        // A date the picker cannot show leaves it where it was.
+        SetDate(QStringLiteral("15"), QStringLiteral("08"), QStringLiteral("0"),
+                QStringLiteral("07"), QStringLiteral("45"));
+        QCOMPARE(picker->date(), QDate(1975, 8, 15));
+
+        picker->setDate(QDate(1960, 1, 1));
         QCOMPARE(Child("EditGiorno")->text(), QStringLiteral("01"));
         QCOMPARE(Child("EditMese")->text(), QStringLiteral("01"));
         QCOMPARE(Child("EditAnno")->text(), QStringLiteral("1960"));
-        const int hour = Child("EditOra")->text().toInt();
-        QVERIFY(hour >= 0 && hour <= 23 && !Child("EditOra")->text().isEmpty());
+        QCOMPARE(Child("EditOra")->text(), QStringLiteral("07"));
+        QCOMPARE(Child("EditMinuti")->text(), QStringLiteral("45"));
+        // An empty time stays empty.
+        Child("EditOra")->clear();
+        picker->setDate(QDate(1961, 2, 3));
+        QCOMPARE(Child("EditOra")->text(), QString());
+        QCOMPARE(Child("EditAnno")->text(), QStringLiteral("1961"));
+        Child("EditOra")->setText(QStringLiteral("07"));
         TypeLocality(QStringLiteral("MILANO"));
+        QCOMPARE(Child("EditDataEstesa")->text(), QStringLiteral("03/02/1961 07:45"));
         QCOMPARE(Child("EditCalend")->text(), QStringLiteral("GREG"));
         QVERIFY(messages_->texts.isEmpty());
     }

@@ -263,6 +263,154 @@ TEST(LocalitySearch, ByNameTakesTheFirstOfEqualNames) {
     EXPECT_EQ(FindLocalityByName(file, "PAR"), std::nullopt);
 }
 
+std::string NamedLines(const LocalityFile& file, const LocalityMatch& match) {
+    std::string lines;
+    for (const std::int64_t n : match.named)
+        lines += (lines.empty() ? "" : "|") + Utf8FromCp1252(LocalityLineText(file.read(n)));
+    return lines;
+}
+
+// A whole name wins over the longer names that begin with it; a name several localities share
+// names all of them; any other text is left to the search.
+TEST(LocalityMatch, WholeNameWinsOverLongerNames) {
+    const test::ScratchFolder folder;
+    WriteLocalities(folder, LocalitySource::Italian,
+                    {{"BARI *BA*", " ITALIA"},
+                     {"BARI SARDO *NU*", " ITALIA"},
+                     {"BARIANO *BG*", " ITALIA"},
+                     {"CASTRO *BG*", " ITALIA"},
+                     {"CASTRO *LE*", " ITALIA"},
+                     {"CASTRO DEI VOLSCI *FR*", " ITALIA"},
+                     {"CASTROCIELO *FR*", " ITALIA"},
+                     {"TORINO *TO*", " ITALIA"},
+                     {"TORINO DI SANGRO *CH*", " ITALIA"},
+                     {"TORITTO *BA*", " ITALIA"},
+                     {"VENEZIA GIULIA", " ITALIA"},
+                     {"VENEZIA*VE*", " ITALIA"}});
+    WriteLocalities(folder, LocalitySource::Foreign,
+                    {{"BERLIN", " ALEMANIA"},
+                     {"BERLIN TREPTOW", " ALEMANIA"},
+                     {"KINGSTON", " CANADÁ"},
+                     {"KINGSTON", " JAMAICA"},
+                     {"KINGSTON UPON HULL", " REINO UNIDO"},
+                     {"'S-HERTOGENBOSCH", " PAÍSES BAJOS"},
+                     {"SÃO PAULO", " BRASIL"},
+                     {"SÃO PAULO DE OLIVENÇA", " BRASIL"},
+                     {"VIENNA", " AUSTRIA"},
+                     {"VIENNA", " ESTADOS UNIDOS"},
+                     {"VIENNE", " FRANCIA"}});
+    const struct {
+        LocalitySource source;
+        const char* typed; // UTF-8
+        const char* named; // the named lines, "|" between them
+    } cases[] = {
+        {LocalitySource::Italian, "TORINO", "TORINO *TO* ITALIA"},
+        {LocalitySource::Italian, "torino", "TORINO *TO* ITALIA"},
+        {LocalitySource::Italian, "TORINO  ", "TORINO *TO* ITALIA"},
+        {LocalitySource::Italian, "TORINO *TO*", "TORINO *TO* ITALIA"},
+        {LocalitySource::Italian, "TORINO DI SANGRO", "TORINO DI SANGRO *CH* ITALIA"},
+        {LocalitySource::Italian, "BARI", "BARI *BA* ITALIA"},
+        {LocalitySource::Italian, "CASTRO", "CASTRO *BG* ITALIA|CASTRO *LE* ITALIA"},
+        {LocalitySource::Italian, "CASTRO *LE*", "CASTRO *LE* ITALIA"},
+        {LocalitySource::Italian, "VENEZIA", "VENEZIA*VE* ITALIA"},
+        {LocalitySource::Italian, "VENEZIA GIULIA", "VENEZIA GIULIA ITALIA"},
+        {LocalitySource::Foreign, "berlin", "BERLIN ALEMANIA"},
+        {LocalitySource::Foreign, "KINGSTON", "KINGSTON CANADÁ|KINGSTON JAMAICA"},
+        {LocalitySource::Foreign, "VIENNA", "VIENNA AUSTRIA|VIENNA ESTADOS UNIDOS"},
+        {LocalitySource::Foreign, "SAO PAULO", "SÃO PAULO BRASIL"},
+        {LocalitySource::Foreign, "S HERTOGENBOSCH", "'S-HERTOGENBOSCH PAÍSES BAJOS"},
+        // No whole name: left to the search.
+        {LocalitySource::Italian, "TORIN", ""},
+        {LocalitySource::Italian, "TORINO DI", ""},
+        {LocalitySource::Italian, "CASTRO *", ""},
+        {LocalitySource::Italian, " TORINO", ""},
+        {LocalitySource::Italian, "TO", ""},
+        {LocalitySource::Italian, "", ""},
+        {LocalitySource::Italian, "   ", ""},
+        {LocalitySource::Foreign, "VIENN", ""},
+        {LocalitySource::Foreign, "KINGSTON UPON", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const LocalityFile file(c.source);
+        const std::string typed = Cp1252FromUtf8(c.typed);
+        const LocalityMatch match = MatchTypedLocality(file, typed);
+        EXPECT_EQ(NamedLines(file, match), c.named);
+        if (match.named.empty()) {
+            const LocalitySearchResult found = SearchLocality(file, typed);
+            EXPECT_EQ(match.shown.position, found.position);
+            EXPECT_EQ(match.shown.centre, found.centre);
+            EXPECT_EQ(match.shown.line, found.line);
+            continue;
+        }
+        // The list stands on the first named locality and shows the others too.
+        EXPECT_EQ(match.shown.position, match.named.front());
+        for (const std::int64_t n : match.named) {
+            EXPECT_EQ(LocalityOfLine(match.shown.centre,
+                                     static_cast<int>(n - match.named.front()) + match.shown.line,
+                                     file.count()),
+                      n);
+        }
+    }
+}
+
+// Named localities that fill more than the window: the first stands on the top line; near the
+// ends of the file the window stops at the file and the named ones keep their lines.
+TEST(LocalityMatch, WhereTheListStandsForSeveralLocalities) {
+    std::vector<Place> places;
+    for (const char* name : {"A1", "A2", "A3", "A4", "A5"})
+        places.push_back({name, " PAESE"});
+    for (int i = 0; i < 9; ++i)
+        places.push_back({"SPRINGFIELD", " ESTADOS UNIDOS"});
+    places.push_back({"SPRINGFIELD LAKES", " AUSTRALIA"});
+    for (const char* name : {"X1", "X2", "X3", "X4", "Y1", "Y2", "Y3"})
+        places.push_back({name, " PAESE"});
+    places.push_back({"ZAGREB", " CROACIA"});
+    places.push_back({"ZAGREB", " CROACIA"});
+    const test::ScratchFolder folder;
+    WriteLocalities(folder, LocalitySource::Foreign, places);
+    const LocalityFile file(LocalitySource::Foreign);
+    ASSERT_EQ(file.count(), 24);
+    const struct {
+        const char* typed;
+        std::size_t named;
+        std::int64_t centre;
+        int line;
+    } cases[] = {
+        {"SPRINGFIELD", 9, 9, 0}, // records 6 … 14: 6 … 12 shown
+        {"ZAGREB", 2, 21, 5},     // records 23 and 24 on the last two lines
+        {"A1", 1, 4, 0},
+        {"X2", 1, 17, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const LocalityMatch match = MatchTypedLocality(file, c.typed);
+        EXPECT_EQ(match.named.size(), c.named);
+        EXPECT_EQ(match.shown.centre, c.centre);
+        EXPECT_EQ(match.shown.line, c.line);
+    }
+}
+
+TEST(LocalityMatch, ALineBeginsWithTheTypedTextWithoutAccents) {
+    const struct {
+        const char* line;
+        const char* typed;
+        bool begins;
+    } cases[] = {
+        {"SÃO PAULO BRASIL", "SAO P", true},
+        {"SÃO PAULO BRASIL", "são paulo", true},
+        {"TORINO DI SANGRO *CH* ITALIA", "TORINO ", true},
+        {"TORINO *TO* ITALIA", "TORINO DI", false},
+        {"ROMA *RM* ITALIA", "", false},
+        {"ROMA *RM* ITALIA", "'", false}, // the apostrophe alone normalises to nothing
+        {"ROMA", "ROMA *RM*", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.line) + " / " + c.typed);
+        EXPECT_EQ(LocalityLineBegins(Cp1252FromUtf8(c.line), Cp1252FromUtf8(c.typed)), c.begins);
+    }
+}
+
 TEST(LocalitySearch, FilesOfFewerThanSevenLocalities) {
     {
         const test::ScratchFolder folder;

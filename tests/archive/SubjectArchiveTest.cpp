@@ -207,19 +207,26 @@ TEST_F(Archive, NotesAreAppendedAndShownToTheMainWindow) {
 TEST_F(Archive, FindingNames) {
     for (const char* name : {"BIANCHI ANNA", "ROSSI MARIO", "ROSSINI GIOACHINO", "VERDI GIUSEPPE"})
         StoreSubject("BASE", Subject(name));
+    // The bisection's stop, and where the letters lead (the forms and the find command).
     struct Case {
         const char* typed;
         std::int64_t position;
         bool hit;
+        std::int64_t lettersPosition;
+        bool lettersHit;
     };
     const Case cases[] = {
-        {"A", 1, false},                               // sorts before every key
-        {"BIANCHI ANNA", 1, true}, {"ROSSI", 2, true}, // ROSSI MARIO: the blank sorts below "!"
-        {"ROSSI ", 1, false},                          // the M sorts above "!": the key before it
-        {"ROSSI M", 1, false},                         // the A of MARIO sorts above "!" too
-        {"ROSSIN", 2, false},      {"ROSSINI", 3, true},
-        {"S", 3, false},           {"VERDI", 4, true}, // the last key is reached too
-        {"ZZZ", 4, false},
+        {"A", 1, false, 1, false}, // sorts before every key
+        {"BIANCHI ANNA", 1, true, 1, true},
+        {"ROSSI", 2, true, 2, true},    // ROSSI MARIO: the blank sorts below "!"
+        {"ROSSI ", 1, false, 2, true},  // the M sorts above "!": the key before it
+        {"ROSSI M", 1, false, 2, true}, // the A of MARIO sorts above "!" too
+        {"ROSSIN", 2, false, 3, true},
+        {"ROSSINI", 3, true, 3, true},
+        {"ROSSO", 3, false, 3, false},
+        {"S", 3, false, 3, false},
+        {"VERDI", 4, true, 4, true}, // the last key is reached too
+        {"ZZZ", 4, false, 4, false},
     };
     const SubjectArchive open("BASE");
     for (const Case& c : cases) {
@@ -228,6 +235,10 @@ TEST_F(Archive, FindingNames) {
         EXPECT_EQ(found.Position, c.position);
         EXPECT_EQ(found.Key.Key, open.readKey(c.position).Key);
         EXPECT_EQ(SubjectArchive::IsHit(found, c.typed), c.hit);
+        const SubjectArchive::Found led = open.findByLetters(c.typed);
+        EXPECT_EQ(led.Position, c.lettersPosition);
+        EXPECT_EQ(led.Key.Key, open.readKey(c.lettersPosition).Key);
+        EXPECT_EQ(SubjectArchive::IsHit(led, c.typed), c.lettersHit);
     }
 }
 

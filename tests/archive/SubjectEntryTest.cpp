@@ -159,6 +159,16 @@ TEST(SubjectEntry, FaultsBeforeAStore) {
         {"month 13", [](SubjectEntry& e) { e.BirthDateText = "01/13/1960 10:30"; }},
         {"day 0", [](SubjectEntry& e) { e.BirthDateText = "00/01/1990 10:30"; }},
         {"minute 60", [](SubjectEntry& e) { e.BirthDateText = "01/01/1960 10:60"; }},
+        {"31 February", [](SubjectEntry& e) { e.BirthDateText = "31/02/1990 10:30"; }},
+        {"31 April", [](SubjectEntry& e) { e.BirthDateText = "31/04/2001 10:30"; }},
+        {"Gregorian 29 February 1900",
+         [](SubjectEntry& e) { e.BirthDateText = "29/02/1900 10:30"; }},
+        {"Gregorian reform's gap", [](SubjectEntry& e) { e.BirthDateText = "10/10/1582 10:30"; }},
+        {"Julian 29 February 1901",
+         [](SubjectEntry& e) {
+             e.BirthDateText = "29/02/1901 10:30";
+             e.Gregorian = false;
+         }},
         {"latitude 90", [](SubjectEntry& e) { e.CoordinatesText = "90N00-009E11"; }},
         {"letter X", [](SubjectEntry& e) { e.CoordinatesText = "45X28-009E11"; }},
         {"short coordinates", [](SubjectEntry& e) { e.CoordinatesText = "45N28-9E11"; }},
@@ -181,11 +191,20 @@ TEST(SubjectEntry, FaultsBeforeAStore) {
         c.change(entry);
         EXPECT_NE(SubjectEntryFault(entry), std::nullopt);
     }
-    // Days are not checked against the month, as in the forms; "O" is a west longitude.
+    // A day refused is named with its calendar; the Julian calendar has the days the
+    // Gregorian one lacks. "O" is a west longitude.
     SubjectEntry entry = MilanSubject();
-    entry.BirthDateText = "31/02/1990 00:00";
+    entry.BirthDateText = "29/02/1900 00:00";
+    EXPECT_EQ(SubjectEntryFault(entry),
+              "la fecha 29/02/1900 no existe en el calendario gregoriano");
+    entry.Gregorian = false;
     entry.CoordinatesText = "45S28-009O11";
     EXPECT_EQ(SubjectEntryFault(entry), std::nullopt);
+    entry.BirthDateText = "10/10/1582 00:00";
+    EXPECT_EQ(SubjectEntryFault(entry), std::nullopt);
+    entry.BirthDateText = "31/04/1500 00:00";
+    EXPECT_EQ(SubjectEntryFault(entry), "la fecha 31/04/1500 no existe en el calendario juliano");
+    entry.BirthDateText = "29/02/1900 00:00";
     // The widest values each field takes.
     entry.CoordinatesText = "89N59-179W59";
     entry.Correction = -24;

@@ -775,6 +775,15 @@ class SubjectWindowsWindowTest : public QObject {
                                        << "1/01/1990" << date;
         QTest::newRow("three-digit year") << "EditDataNasc"
                                           << "01/01/196" << date;
+        // Days the subject's Gregorian calendar lacks.
+        QTest::newRow("31 February") << "EditDataNasc"
+                                     << "31/02/1990" << date;
+        QTest::newRow("31 April") << "EditDataNasc"
+                                  << "31/04/2001" << date;
+        QTest::newRow("29 February 1900") << "EditDataNasc"
+                                          << "29/02/1900" << date;
+        QTest::newRow("in the reform's gap") << "EditDataNasc"
+                                             << "10/10/1582" << date;
         QTest::newRow("hour 24") << "EditOraNasc"
                                  << "24:00" << time;
         QTest::newRow("minute 60") << "EditOraNasc"
@@ -829,9 +838,9 @@ class SubjectWindowsWindowTest : public QObject {
             << "EditGmt"
             << "-5" << QStringList{"No", "Sí"} << "-5"
             << "196001011030-5" << -5.0;
-        QTest::newRow("31 February") << "EditDataNasc"
-                                     << "31/02/1990" << QStringList{} << "31/02/1990"
-                                     << "199002311030-1" << -1.0;
+        QTest::newRow("29 February 2000") << "EditDataNasc"
+                                          << "29/02/2000" << QStringList{} << "29/02/2000"
+                                          << "200002291030-1" << -1.0;
     }
 
     void modifyStoresTheTypedData() {
@@ -867,6 +876,48 @@ class SubjectWindowsWindowTest : public QObject {
         QVERIFY(Child<QPushButton>(form.get(), "BitBtnAncora")->isEnabled());
         QVERIFY(!Child<QPushButton>(form.get(), "BitBtnRegistra")->isEnabled());
         QVERIFY(!Child<QWidget>(form.get(), "GroupBoxDati")->isEnabled());
+    }
+
+    // The day must be one of the calendar the calendar edit names; a text that names none is
+    // the calendar check's to refuse.
+    void modifyJudgesTheDayInTheCalendarOfItsField_data() {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("calendar");
+        QTest::addColumn<QString>("message"); // empty when stored
+        const QString date = "Fecha de nacimiento incorrecta o incomplete";
+        QTest::newRow("Julian 29/02/1900") << "29/02/1900"
+                                           << "GIULIANO" << QString();
+        QTest::newRow("Gregorian 29/02/1900") << "29/02/1900"
+                                              << "GREGORIANO" << date;
+        QTest::newRow("Julian 10/10/1582") << "10/10/1582"
+                                           << "GIULIANO" << QString();
+        QTest::newRow("Gregorian 10/10/1582") << "10/10/1582"
+                                              << "GREGORIANO" << date;
+        QTest::newRow("Julian 31/04/1500") << "31/04/1500"
+                                           << "GIULIANO" << date;
+        QTest::newRow("no calendar named") << "29/02/1900"
+                                           << "GREG"
+                                           << "Error definición Calendar";
+    }
+
+    void modifyJudgesTheDayInTheCalendarOfItsField() {
+        QFETCH(QString, date);
+        QFETCH(QString, calendar);
+        QFETCH(QString, message);
+        auto form = ModifyRossi();
+        const std::string before = ArchiveBytes("BASE");
+        Type(Child<QLineEdit>(form.get(), "EditDataNasc"), date);
+        Type(Child<QLineEdit>(form.get(), "EditCalend"), calendar);
+        const Answer answer = Press(form.get(), "BitBtnRegistra");
+        if (!message.isEmpty()) {
+            QCOMPARE(answer.text, message);
+            QCOMPARE(ArchiveBytes("BASE"), before);
+            return;
+        }
+        QVERIFY2(!answer.came, qPrintable(answer.text));
+        const SubjectEntry stored = EntryOfRecord(SubjectArchive("BASE").readSubject(1).Record);
+        QCOMPARE(QString::fromStdString(stored.BirthDateText), date + " 10:30");
+        QVERIFY(!stored.Gregorian);
     }
 
     void plausibleCorrections_data() {

@@ -132,6 +132,32 @@ TEST(WithinCalendar, EndsWhereTheDateTextLeavesItsYears) {
     EXPECT_EQ(JulianDayOf(1, 0, 0, 10000, 1, 1), 5373484.5L);
 }
 
+TEST(IsCalendarDay, MonthLengthsLeapYearsAndTheReformGap) {
+    const struct {
+        bool gregorian;
+        int year, month, day;
+        bool exists;
+    } cases[] = {
+        {true, 2020, 2, 29, true},   {true, 2020, 2, 30, false}, {true, 2020, 2, 31, false},
+        {true, 2021, 2, 29, false},  {true, 2001, 4, 30, true},  {true, 2001, 4, 31, false},
+        {true, 2001, 6, 31, false},  {true, 2001, 9, 31, false}, {true, 2001, 11, 31, false},
+        {true, 2001, 12, 31, true},  {true, 2001, 1, 31, true},  {true, 2001, 8, 31, true},
+        {true, 1900, 2, 29, false},  {false, 1900, 2, 29, true}, {true, 2000, 2, 29, true},
+        {false, 2001, 2, 29, false}, {false, 1300, 2, 29, true}, {true, 1600, 2, 29, true},
+        {true, 1582, 10, 4, true},   {true, 1582, 10, 5, false}, {true, 1582, 10, 10, false},
+        {true, 1582, 10, 14, false}, {true, 1582, 10, 15, true}, {false, 1582, 10, 10, true},
+        {true, 1583, 10, 10, true},  {true, 1500, 3, 1, true}, // Gregorian rules before 1582
+        {false, 0, 2, 29, true},     {true, 0, 2, 29, true},     {false, -1, 2, 29, false},
+        {false, -4, 2, 29, true},    {true, -100, 2, 29, false}, {false, -100, 2, 29, true},
+        {true, 2001, 0, 1, false},   {true, 2001, 13, 1, false}, {true, 2001, 1, 0, false},
+        {true, 2001, 1, -1, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsCalendarDay(c.gregorian, c.year, c.month, c.day), c.exists)
+            << c.day << "/" << c.month << "/" << c.year << (c.gregorian ? " GR" : " GIUL");
+    }
+}
+
 struct StampCase {
     const char* stamp;
     const char* dateText;

@@ -19,8 +19,8 @@
 namespace exo {
 namespace {
 
-using test::Exorvex;
 using test::CommandText;
+using test::Exorvex;
 using test::ExpectUsageError;
 using test::ToolRun;
 
@@ -66,8 +66,8 @@ TEST(Exorvex, FullPrecisionJulianDayInJson) {
 }
 
 TEST(Exorvex, BadOrMissingArgumentsExitTwoWithOneLine) {
+    // A line without a command prints the help instead (see CommandHelpTest).
     const std::vector<std::vector<std::string>> cases = {
-        {},
         {"nothing"},
         {"jd"},
         {"jd", "--calendar", "XX", "--date", "01/01/2000", "--time", "12:00"},
@@ -102,6 +102,41 @@ TEST(Exorvex, BadOrMissingArgumentsExitTwoWithOneLine) {
     };
     for (const auto& args : cases)
         ExpectUsageError(args);
+}
+
+// Each calendar has its own days; one it lacks is refused by name, not counted on into the
+// next month.
+TEST(Exorvex, JdRefusesADayTheCalendarLacks) {
+    const struct {
+        const char* calendar;
+        const char* date;
+        const char* out; // empty for a refusal
+    } cases[] = {
+        {"GR", "31/02/2020", ""},
+        {"GR", "31/04/2001", ""},
+        {"GR", "29/02/1900", ""},
+        {"GR", "10/10/1582", ""},
+        {"GIUL", "29/02/1901", ""},
+        {"GIUL", "29/02/1900", "2415091,5"},
+        {"GIUL", "10/10/1582", "2299165,5"},
+        {"GR", "15/10/1582", "2299160,5"},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string> args = {"jd",   "--calendar", c.calendar, "--date",
+                                               c.date, "--time",     "00:00"};
+        if (*c.out == '\0') {
+            ExpectUsageError(args);
+            const std::string err = Exorvex(args).err;
+            EXPECT_NE(err.find(std::string("la fecha ") + c.date + " no existe en el calendario " +
+                               (std::string(c.calendar) == "GR" ? "gregoriano" : "juliano")),
+                      std::string::npos)
+                << err;
+        } else {
+            const ToolRun run = Exorvex(args);
+            EXPECT_EQ(run.status, 0) << c.date << " " << run.err;
+            EXPECT_EQ(run.out, std::string(c.out) + "\n") << c.date;
+        }
+    }
 }
 
 TEST(Exorvex, MissingFolderIsABadArgument) {

@@ -118,6 +118,54 @@ TEST(PlaceCommand, WindowAroundTheTypedName) {
                            "\"count\":2,\"position\":2}\n");
 }
 
+// A whole name wins over the longer names that begin with it, in the same window as before;
+// the localities that share a name are all listed, with their coordinates.
+TEST(PlaceCommand, WholeNameWinsAndSharedNamesAreListed) {
+    const test::ScratchFolder folder;
+    folder.write("Localita/ITALIA.LOC",
+                 Localities({{"TORGNON *AO*", " ITALIA", 45.80L, 7.57L, 100390000},
+                             {"TORINO *TO*", " ITALIA", 45.07L, 7.69L, 100390000},
+                             {"TORINO DI SANGRO *CH*", " ITALIA", 42.23L, 14.54L, 100390000},
+                             {"TORITTO *BA*", " ITALIA", 40.99L, 16.68L, 100390000}}));
+    folder.write("Localita/ESTERO.LOC",
+                 Localities({{"KINGSTON", " CANADÁ", 44.23L, -76.48L, 100010013},
+                             {"KINGSTON", " JAMAICA", 17.99L, -76.79L, 100010021},
+                             {"KINGSTON UPON HULL", " REINO UNIDO", 53.74L, -0.33L, 100440000},
+                             {"PERTH", " AUSTRALIA", -31.95L, 115.86L, 100610006},
+                             {"PERTH AMBOY", " ESTADOS UNIDOS", 40.51L, -74.27L, 100010041},
+                             {"VIENNA", " AUSTRIA", 48.21L, 16.37L, 100430000},
+                             {"VIENNA", " ESTADOS UNIDOS", 38.90L, -77.27L, 100010041}}));
+    const struct {
+        std::vector<std::string> args;
+        const char* out;
+    } cases[] = {
+        {{"place", "--file", "ITALIA", "torino"},
+         "  TORGNON *AO* ITALIA\n> TORINO *TO* ITALIA\n  TORINO DI SANGRO *CH* ITALIA\n"
+         "  TORITTO *BA* ITALIA\n"},
+        // No whole name: the search's line, as before.
+        {{"place", "--file", "ITALIA", "torino di"},
+         "  TORGNON *AO* ITALIA\n  TORINO *TO* ITALIA\n> TORINO DI SANGRO *CH* ITALIA\n"
+         "  TORITTO *BA* ITALIA\n"},
+        {{"place", "--file", "ESTERO", "perth", "--json"},
+         "{\"centre\":4,\"lines\":[\"KINGSTON CANADÁ\",\"KINGSTON JAMAICA\","
+         "\"KINGSTON UPON HULL REINO UNIDO\",\"PERTH AUSTRALIA\","
+         "\"PERTH AMBOY ESTADOS UNIDOS\",\"VIENNA AUSTRIA\",\"VIENNA ESTADOS UNIDOS\"],"
+         "\"count\":7,\"position\":4}\n"},
+        {{"place", "--file", "ESTERO", "KINGSTON"},
+         "> KINGSTON CANADÁ  44N14-076W29\n> KINGSTON JAMAICA  17N59-076W47\n"},
+        {{"place", "--file", "ESTERO", "vienna", "--json"},
+         "{\"lines\":[\"VIENNA AUSTRIA\",\"VIENNA ESTADOS UNIDOS\"],"
+         "\"coordinates\":[\"48N13-016E22\",\"38N54-077W16\"],\"count\":7,"
+         "\"positions\":[6,7]}\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[3]);
+        const ToolRun run = Exorvex(c.args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, c.out);
+    }
+}
+
 TEST(ZoneCommand, ResultsOfALocality) {
     const PlaceFolder fixture;
     const ToolRun run = Exorvex({"zone", "--file", "ITALIA", "--locality", "MILANO*MI*", "--date",
@@ -211,6 +259,41 @@ TEST(ZoneCommand, UnknownLocalityFailsAndBadArgumentsAreUsageErrors) {
     // A folder without the files: a file error.
     const test::ScratchFolder empty;
     EXPECT_EQ(Exorvex({"place", "--file", "ITALIA", "ROMA"}).status, 1);
+}
+
+// The zone's calendar decides which days exist: 29/02/1900 did where the Julian calendar was
+// in force, not in Milano. A day the calendar lacks is a bad argument naming the date.
+TEST(ZoneCommand, ADayTheCalendarInForceLacksIsABadArgument) {
+    const PlaceFolder fixture;
+    const struct {
+        const char* file;
+        const char* locality;
+        const char* date;
+        const char* reform;
+        const char* refusal; // empty when the day exists
+    } cases[] = {
+        {"ITALIA", "MILANO*MI*", "29/02/1900", "1",
+         "'29/02/1900' no es un día del calendario gregoriano válido"},
+        {"ITALIA", "MILANO*MI*", "29/02/1500", "1", ""},
+        {"ITALIA", "MILANO*MI*", "10/10/1582", "1", ""}, // still Julian in Milano
+        {"ESTERO", "PARIGI", "10/10/1582", "0", "'10/10/1582'"},
+        {"ITALIA", "MILANO*MI*", "31/02/2020", "1", "Fecha Incorrectas: el día"},
+        {"ITALIA", "MILANO*MI*", "31/04/2001", "1", "Fecha Incorrectas: el día"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.date);
+        const std::vector<std::string> args = {"zone",     "--file",   c.file,  "--locality",
+                                               c.locality, "--date",   c.date,  "--time",
+                                               "12:00",    "--reform", c.reform};
+        if (*c.refusal == '\0') {
+            const ToolRun run = Exorvex(args);
+            EXPECT_EQ(run.status, 0) << run.err;
+            EXPECT_NE(run.out.find(std::string("Fecha: ") + c.date), std::string::npos) << run.out;
+            continue;
+        }
+        ExpectUsageError(args);
+        EXPECT_NE(Exorvex(args).err.find(c.refusal), std::string::npos) << Exorvex(args).err;
+    }
 }
 
 } // namespace

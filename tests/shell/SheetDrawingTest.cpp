@@ -78,7 +78,8 @@ class SheetDrawing : public ::testing::Test {
 TEST_F(SheetDrawing, VerticalOneHeaderNotesAndScale) {
     const RecordingTarget& dc = Draw(SheetLayout::Vertical1, surface_);
     const ChartState& chart = GlobalChart();
-    EXPECT_EQ(chart.SubjectName.str().rfind("ROSSI MARIO", 0), 0u);
+    // The name without the record number that follows it in TMPR after a store.
+    EXPECT_EQ(chart.SubjectName.str(), "ROSSI MARIO" + std::string(27, ' '));
     EXPECT_TRUE(Has(dc, chart.SubjectName.str()));
     // 1 January 1960 was a Friday; the Gregorian calendar adds no mark.
     const std::string birth =

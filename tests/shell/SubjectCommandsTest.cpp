@@ -77,8 +77,11 @@ TEST_F(SubjectCommands, AddFindListShow) {
                   Padded("ROSSI MARIO", "00001") + "\"]}");
     EXPECT_EQ(Json({"subject", "find", "--archive", "BASE", "rossi"}),
               "{\"position\":2,\"key\":\"" + Padded("ROSSI MARIO", "00001") + "\",\"hit\":true}");
-    EXPECT_EQ(Json({"subject", "find", "--archive", "BASE", "ROSSI "}),
-              "{\"position\":1,\"key\":\"" + Padded("NÚÑEZ ANA", "00002") + "\",\"hit\":false}");
+    // The first letters of a name find it as the retrieve form does.
+    EXPECT_EQ(Json({"subject", "find", "--archive", "BASE", "ROSSI M"}),
+              "{\"position\":2,\"key\":\"" + Padded("ROSSI MARIO", "00001") + "\",\"hit\":true}");
+    EXPECT_EQ(Json({"subject", "find", "--archive", "BASE", "ROSSO"}),
+              "{\"position\":2,\"key\":\"" + Padded("ROSSI MARIO", "00001") + "\",\"hit\":false}");
 
     const std::string shown = Json({"subject", "show", "--archive", "BASE", "--position", "2"});
     for (const char* expected :
@@ -220,12 +223,16 @@ TEST_F(SubjectCommands, BadArgumentsExitTwo) {
         Add(std::string(39, 'A'), "01/01/2150"),
         Add("ANNA", "1/1/2150"),
         Add("ANNA", "32/01/2150"),
+        Add("ANNA", "31/04/2150"),
+        Add("ANNA", "29/02/2200"), // a Julian leap day, not a Gregorian one
+        Add("ANNA", "29/02/2201", {"--calendar", "GIUL"}),
         Add("ANNA", "01/01/2150", {"--note4", std::string(65, 'n')}),
         Add("ANNA ☃", "01/01/2150"),
         {"subject", "add", "--archive", "BASE", "--name", "ANNA"},
         {"subject", "modify", "--archive", "BASE", "--position", "1", "--calendar", "XX"},
         {"subject", "modify", "--archive", "BASE", "--position", "1", "--coords", "45N28009E11"},
         {"subject", "modify", "--archive", "BASE", "--position", "1", "--corr", "uno"},
+        {"subject", "modify", "--archive", "BASE", "--position", "1", "--date", "31/02/2150"},
     };
     Json(Add("ANNA", "01/01/2150"));
     for (const auto& args : cases) {
@@ -234,6 +241,10 @@ TEST_F(SubjectCommands, BadArgumentsExitTwo) {
                                  << run.err;
         EXPECT_EQ(run.out, "");
     }
+    // The refusal of a day names it; the Julian calendar has the day the Gregorian one lacks.
+    EXPECT_NE(Exorvex(Add("BEA", "29/02/2200")).err.find("29/02/2200 no existe en el calendario"),
+              std::string::npos);
+    Json(Add("BEA", "29/02/2200", {"--calendar", "GIUL"}));
 }
 
 TEST_F(SubjectCommands, ControlCharactersAreRefusedNamingTheOption) {

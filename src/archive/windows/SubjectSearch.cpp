@@ -516,15 +516,7 @@ void SubjectSearchForm::SearchTypedName() {
         setNameBoxColour(kFormAqua);
         return;
     }
-    SubjectArchive::Found found = archive_->findKeyPosition(TypedName);
-    // The search stops on the last key below the letters, which is the key before the
-    // first one that continues them with a letter ("ROS" stops before "ROSSI MARIO"): that
-    // next key is the one the letters begin.
-    if (!SubjectArchive::IsHit(found, TypedName) && found.Position < SubjectCount) {
-        SubjectArchive::Found next{found.Position + 1, archive_->readKey(found.Position + 1)};
-        if (SubjectArchive::IsHit(next, TypedName))
-            found = next;
-    }
+    const SubjectArchive::Found found = archive_->findByLetters(TypedName);
     setNameBoxColour(SubjectArchive::IsHit(found, TypedName) ? kFormAqua : kFormRed);
     WindowCentre = keepCentreForSearch(found.Position);
     DrawList();

@@ -59,9 +59,15 @@ bool DigitsInRange(std::string_view text, std::size_t from, std::size_t width, i
     return value >= low && value <= high;
 }
 
-bool DateFits(std::string_view date) {
+int Digits(std::string_view text, std::size_t from, std::size_t width) {
+    return IntegerOrZero(text.substr(from - 1, width));
+}
+
+// DD/MM/YYYY, a day the calendar has.
+bool DateFits(std::string_view date, bool gregorian) {
     return date.size() == 10 && DigitsInRange(date, 1, 2, 1, 31) &&
-           DigitsInRange(date, 4, 2, 1, 12) && DigitsInRange(date, 7, 4, 1, 2080);
+           DigitsInRange(date, 4, 2, 1, 12) && DigitsInRange(date, 7, 4, 1, 2080) &&
+           IsCalendarDay(gregorian, Digits(date, 7, 4), Digits(date, 4, 2), Digits(date, 1, 2));
 }
 
 bool TimeFits(std::string_view time) {
@@ -72,10 +78,6 @@ bool CoordinatesFit(std::string_view c) {
     return c.size() == 12 && DigitsInRange(c, 1, 2, 0, 89) && DigitsInRange(c, 4, 2, 0, 59) &&
            DigitsInRange(c, 7, 3, 0, 179) && DigitsInRange(c, 11, 2, 0, 59) &&
            (c[2] == 'N' || c[2] == 'S') && (c[9] == 'E' || c[9] == 'W');
-}
-
-int Digits(std::string_view text, std::size_t from, std::size_t width) {
-    return IntegerOrZero(text.substr(from - 1, width));
 }
 
 } // namespace
@@ -270,7 +272,9 @@ std::optional<SubjectEntry> TFoModifi::ValidatedEntry() {
     const std::string time = Bytes(EditOraNasc);
     const std::string coordinates = Bytes(EditCoordi);
     const std::string calendar = Bytes(EditCalend);
-    if (!DateFits(date)) {
+    // The date is checked before the calendar edit: a text that names no calendar is taken as
+    // the Julian one, which has every day the Gregorian one has, and is refused after.
+    if (!DateFits(date, calendar == "GREGORIANO")) {
         ShowMessage(this, QStringLiteral("Fecha de nacimiento incorrecta o incomplete"));
         return std::nullopt;
     }

@@ -1,6 +1,7 @@
 #include "archive/windows/UninputSpa.h"
 #include "archive/CollectedSubject.h"
 
+#include "astro/Calendar.h"
 #include "astro/TextHelpers.h"
 #include "chart/ChartState.h"
 #include "platform/Cp1252.h"
@@ -11,6 +12,7 @@
 #include "platform/PlacedWidgets.h"
 #include "platform/TextPieces.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -42,6 +44,10 @@ constexpr std::size_t kLocalityNameCapacity = 31;
 
 std::string Bytes(const QString& text) {
     return Cp1252FromQString(text);
+}
+
+bool Within(const QWidget* widget, const QWidget* container) {
+    return widget && (widget == container || container->isAncestorOf(widget));
 }
 
 // An edit of the form: white with black text, at most `maxLength` characters when given.
@@ -338,6 +344,7 @@ void TFoInputSpa::showEvent(QShowEvent* event) {
 }
 
 void TFoInputSpa::FormActivate() {
+    typing_ = nullptr;
     for (QLineEdit* edit : dateEdits()) {
         const QSignalBlocker blocker(edit);
         edit->clear();
@@ -370,8 +377,11 @@ void TFoInputSpa::MyIdleHandler() {
         return;
     resultsStale_ = false;
     LabNote->hide();
-    RunChecked([this] {
-        if (RunDateCheck() && chosen_ && file_)
+    // An edit left for the picker and not picked from is judged at the next change.
+    const QWidget* focus = QApplication::focusWidget();
+    const bool stillTyping = typing_ && (Within(focus, typing_) || Within(focus, DateTimePicker1));
+    RunChecked([this, stillTyping] {
+        if (RunDateCheck(stillTyping ? typing_ : nullptr) && chosen_ && file_)
             ComputeResults();
     });
 }
@@ -401,14 +411,25 @@ void TFoInputSpa::DateEditChanged(QLineEdit* edit) {
         edit->setText(trimmed);
         return; // the change of the trimmed text marks the results
     }
+    ShowTypedDateInPicker();
     markStale();
 }
 
 void TFoInputSpa::DateEditTyped(QLineEdit* edit) {
+    typing_ = edit;
     SetEditColours(edit, kFormWhite, kFormBlack);
     // The edit hears of the typing before the blanks go.
     if (edit->text().trimmed().size() >= edit->maxLength())
         DateEditKey(edit, Qt::Key_Return);
+}
+
+// Leaving an edit ends its typing: what it holds is judged now, however short. Going to the
+// date picker is no leaving: the date picked replaces what was typed.
+void TFoInputSpa::DateEditLeft(QLineEdit* edit) {
+    if (typing_ != edit || Within(QApplication::focusWidget(), DateTimePicker1))
+        return;
+    typing_ = nullptr;
+    markStale();
 }
 
 // The moves of Enter and the arrows: name, day, month, year, hour, minute, locality in a
@@ -437,15 +458,35 @@ bool TFoInputSpa::DateEditKey(QLineEdit* edit, int key) {
     return true;
 }
 
+// A picked date replaces the day, month and year; the typed time stays.
 void TFoInputSpa::DateTimePicker1Change() {
     const QDate date = DateTimePicker1->date();
-    const QTime now = QTime::currentTime();
-    EditGiorno->setText(QString::number(date.day()).rightJustified(2, QLatin1Char('0')));
-    EditMese->setText(QString::number(date.month()).rightJustified(2, QLatin1Char('0')));
-    EditAnno->setText(QString::number(date.year()));
-    EditOra->setText(QString::number(now.hour()).rightJustified(2, QLatin1Char('0')));
-    EditMinuti->setText(QString::number(now.minute()).rightJustified(2, QLatin1Char('0')));
+    const std::pair<QLineEdit*, QString> parts[] = {
+        {EditGiorno, QString::number(date.day()).rightJustified(2, QLatin1Char('0'))},
+        {EditMese, QString::number(date.month()).rightJustified(2, QLatin1Char('0'))},
+        {EditAnno, QString::number(date.year())}};
+    // One edit after the other would show the picker half-changed dates on the way.
+    for (const auto& [edit, text] : parts) {
+        const QSignalBlocker blocker(edit);
+        edit->setText(text);
+    }
+    typing_ = nullptr;
     markStale();
+}
+
+// The picker opens on the typed date when the day, month and year make one it can show.
+void TFoInputSpa::ShowTypedDateInPicker() {
+    const auto number = [](const QLineEdit* edit) {
+        bool ok = false;
+        const int n = edit->text().toInt(&ok);
+        return ok ? n : 0;
+    };
+    const QDate typed(number(EditAnno), number(EditMese), number(EditGiorno));
+    if (!typed.isValid() || typed < DateTimePicker1->minimumDate() ||
+        typed > DateTimePicker1->maximumDate() || typed == DateTimePicker1->date())
+        return;
+    const QSignalBlocker blocker(DateTimePicker1);
+    DateTimePicker1->setDate(typed);
 }
 
 void TFoInputSpa::BitBtnOggiClick() {
@@ -458,26 +499,36 @@ void TFoInputSpa::BitBtnOggiClick() {
     markStale();
 }
 
-bool TFoInputSpa::RunDateCheck() {
+bool TFoInputSpa::RunDateCheck(const QLineEdit* typing) {
     const auto edits = dateEdits();
     std::array<std::string, 5> fields;
-    for (std::size_t i = 0; i < edits.size(); ++i)
+    std::optional<BirthDateField> typingField;
+    for (std::size_t i = 0; i < edits.size(); ++i) {
         fields[i] = Bytes(edits[i]->text());
-    const BirthDateCheck check = CheckBirthDate(fields);
+        if (edits[i] == typing)
+            typingField = static_cast<BirthDateField>(i);
+    }
+    const BirthDateCheck check = CheckBirthDate(fields, typingField);
     dateValid_ = check.status == BirthDateStatus::Valid;
     if (dateValid_) {
         date_ = check.value;
         return true;
     }
-    if (check.status == BirthDateStatus::Invalid) {
-        QLineEdit* failing = edits[static_cast<std::size_t>(check.failing)];
-        SetEditColours(failing, kFormRed, kFormBlack);
-        failing->clear();
-        failing->setFocus();
-        ShowBox(BoxKind::Error, QStringLiteral("Fecha Incorrectas"));
-        failing->setFocus();
-    }
+    if (check.status == BirthDateStatus::Invalid)
+        RefuseDate(check.failing);
     return false;
+}
+
+void TFoInputSpa::RefuseDate(BirthDateField field) {
+    dateValid_ = false;
+    QLineEdit* failing = dateEdits()[static_cast<std::size_t>(field)];
+    if (typing_ == failing)
+        typing_ = nullptr;
+    SetEditColours(failing, kFormRed, kFormBlack);
+    failing->clear();
+    failing->setFocus();
+    ShowBox(BoxKind::Error, QStringLiteral("Fecha Incorrectas"));
+    failing->setFocus();
 }
 
 // ---- Locality file and list ------------------------------------------------------------
@@ -617,13 +668,7 @@ bool TFoInputSpa::EditLocalKey(int key, const QString& text) {
     chosen_.reset();
     markStale();
     if (!typed_.empty() && file_) {
-        RunChecked([this] {
-            const LocalitySearchResult found = SearchLocality(*file_, typed_);
-            centre_ = found.centre;
-            foundLine_ = found.line;
-            DrawLocalityList();
-            ListBox1->setCurrentRow(foundLine_);
-        });
+        RunChecked([this] { ShowTypedLocality(MatchTypedLocality(*file_, typed_)); });
     }
     return true;
 }
@@ -638,8 +683,18 @@ void TFoInputSpa::EditLocalClick() {
     markStale();
 }
 
-// Enter in the locality edit takes the line the search found when it begins with the typed
-// text. Accents do not count: "SAO PAULO" takes "SÃO PAULO", as the search found it.
+// The list around what the typed text names, its found line selected.
+void TFoInputSpa::ShowTypedLocality(const LocalityMatch& match) {
+    centre_ = match.shown.centre;
+    foundLine_ = match.shown.line;
+    DrawLocalityList();
+    ListBox1->setCurrentRow(foundLine_);
+}
+
+// Enter in the locality edit takes the locality of the whole name typed, even when the list
+// was scrolled since; a name that several localities share is left for the user to pick.
+// Otherwise it takes the found line when it begins with the typed text. Accents do not
+// count: "SAO PAULO" takes "SÃO PAULO", as the search found it.
 void TFoInputSpa::AcceptTypedLocality() {
     for (QLineEdit* edit : dateEdits()) {
         if (edit->text().trimmed().isEmpty()) {
@@ -647,10 +702,21 @@ void TFoInputSpa::AcceptTypedLocality() {
             return;
         }
     }
+    LocalityMatch match;
+    if (file_ && !RunChecked([&] { match = MatchTypedLocality(*file_, typed_); }))
+        return;
+    if (!match.named.empty()) {
+        RunChecked([&] { ShowTypedLocality(match); });
+        if (match.named.size() > 1) {
+            ShowBox(BoxKind::Plain,
+                    QStringLiteral("Varias localidades tienen este nombre: elija una de la lista"));
+            return;
+        }
+        ChooseLine(foundLine_);
+        return;
+    }
     const QListWidgetItem* item = ListBox1->item(foundLine_);
-    const std::string typed = NormalizeLocalityName(typed_);
-    const std::string shown = item ? NormalizeLocalityName(Bytes(item->text())) : std::string();
-    if (typed.empty() || !item || shown.compare(0, typed.size(), typed) != 0) {
+    if (!item || !LocalityLineBegins(Bytes(item->text()), typed_)) {
         ShowBox(BoxKind::Plain, QStringLiteral("Haga doble clic en la Lista de la localidad"));
         return;
     }
@@ -670,6 +736,7 @@ void TFoInputSpa::ForgetLocalityChoice() {
 // ---- Results ---------------------------------------------------------------------------
 
 void TFoInputSpa::ComputeResults() {
+    const bool continuarEnabled = BBprosegui->isEnabled();
     BBprosegui->setEnabled(false);
     LabNote->hide();
     const LocalityRecord locality = file_->read(*chosen_);
@@ -679,7 +746,15 @@ void TFoInputSpa::ComputeResults() {
     input.source = source_;
     input.when = date_;
     input.reformOption = ReadReformOption();
-    const BirthResults results = ComputeBirthResults(input);
+    BirthResults results;
+    try {
+        results = ComputeBirthResults(input);
+    } catch (const NoSuchBirthDay&) {
+        // The calendar in force, known only now, lacks the day (29/02/1900 in Milano).
+        BBprosegui->setEnabled(continuarEnabled);
+        RefuseDate(BirthDateField::Day);
+        return;
+    }
 
     {
         const QSignalBlocker blocker(EditCalend);
@@ -934,9 +1009,18 @@ void TFoInputSpa::BBprosegui1Click() {
     }
     if (!RunDateCheck())
         return;
+    const bool gregorian = calendar == QLatin1String("GREG");
+    // The calendar edit may have been changed by hand since the results were computed.
+    if (!IsCalendarDay(gregorian, date_.year, date_.month, date_.day)) {
+        RefuseDate(BirthDateField::Day);
+        return;
+    }
     TypedBirthData typed;
+    // Results still shown while no locality is chosen belong to a choice that typing in the
+    // locality edit has undone.
+    typed.LocalityUndone = results_.has_value() && !chosen_;
     typed.Name = name;
-    typed.Gregorian = calendar == QLatin1String("GREG");
+    typed.Gregorian = gregorian;
     typed.Date = date_;
     typed.Locality = Bytes(EditLocEstesa->text());
     typed.Coordinates = Bytes(EditCoord->text());
@@ -1006,6 +1090,13 @@ bool TFoInputSpa::eventFilter(QObject* watched, QEvent* event) {
             EditCoordDblClick();
             return true;
         }
+    } else if (type == QEvent::FocusOut) {
+        // A message or a popup over the form leaves the typing where it was.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        const auto edits = dateEdits();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+            std::find(edits.begin(), edits.end(), watched) != edits.end())
+            DateEditLeft(static_cast<QLineEdit*>(watched));
     } else if (type == QEvent::FocusIn) {
         // Coming back to the window (after a message) enters no row.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();

@@ -80,11 +80,16 @@ class TFoInputSpa : public QDialog {
     std::array<QLineEdit*, 5> dateEdits() const;
     void DateEditChanged(QLineEdit* edit);
     void DateEditTyped(QLineEdit* edit);
+    void DateEditLeft(QLineEdit* edit);
     bool DateEditKey(QLineEdit* edit, int key);
     void DateTimePicker1Change();
+    void ShowTypedDateInPicker();
     void BitBtnOggiClick();
-    // The date check with its message; true for a valid date (kept in date_).
-    bool RunDateCheck();
+    // The date check with its message; true for a valid date (kept in date_). The edit being
+    // typed into is not judged before it is full.
+    bool RunDateCheck(const QLineEdit* typing = nullptr);
+    // "Fecha Incorrectas": the edit turns red, is emptied and gets the focus.
+    void RefuseDate(BirthDateField field);
 
     // Locality file and list.
     void OpenLocalityFile(LocalitySource source);
@@ -96,6 +101,7 @@ class TFoInputSpa : public QDialog {
     void ChooseLine(int line);
     bool EditLocalKey(int key, const QString& text);
     void EditLocalClick();
+    void ShowTypedLocality(const LocalityMatch& match);
     void AcceptTypedLocality();
     void ForgetLocalityChoice();
 
@@ -132,6 +138,7 @@ class TFoInputSpa : public QDialog {
     std::optional<std::int64_t> chosen_; // the chosen locality record (aqua edit)
     BirthDateTime date_;                 // the last valid date and time
     bool dateValid_ = false;
+    QLineEdit* typing_ = nullptr; // the date or time edit typed into and not yet left
     std::optional<BirthResults> results_;
     bool resultsStale_ = false;
     int openMessages_ = 0;

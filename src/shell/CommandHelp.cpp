@@ -1,0 +1,210 @@
+#include "shell/CommandHelp.h"
+
+#include <algorithm>
+
+namespace exo {
+
+namespace {
+
+const std::string kSubjectFields =
+    "--name … --date DD/MM/AAAA --time hh:mm --corr <horas> --coords 45N28-009E11 "
+    "--locality … --country … --calendar GR|GIUL [--note1 … --note4 …] [--text]";
+const std::vector<std::string> kSubjectFieldNames = {"name",   "date",     "time",    "corr",
+                                                     "coords", "locality", "country", "calendar"};
+
+std::vector<std::string> With(std::vector<std::string> first,
+                              const std::vector<std::string>& more) {
+    first.insert(first.end(), more.begin(), more.end());
+    return first;
+}
+
+} // namespace
+
+const std::vector<CommandHelp>& CommandHelps() {
+    static const std::vector<CommandHelp> helps = {
+        {"jd",
+         "",
+         "jd --calendar GR|GIUL --date DD/MM/AAAA --time hh:mm",
+         "el día juliano de una fecha y hora",
+         {"calendar", "date", "time"},
+         "exorvex jd --calendar GR --date 10/04/1987 --time 18:30"},
+        {"datetext",
+         "",
+         "datetext --jd <número> [--calendar GR|GIUL]",
+         "la fecha y hora de un día juliano",
+         {"jd"},
+         "exorvex datetext --jd 2446896.27083"},
+        {"text",
+         "",
+         "text retro <marca> <x> | sign <modo> <x> | degree <modo> <x> | latitude <x> | "
+         "plain <n> <x> | clean <localidad>",
+         "los textos de posiciones y lugares del programa",
+         {},
+         "exorvex text clean \"MILANO *MI*\""},
+        {"positions",
+         "",
+         "positions --jd <número> [--node VERO|MEDIO] [--apogee VERA|MEDIA]",
+         "los puntos 1-22 con sus movimientos (negativo: retrógrado)",
+         {"jd"},
+         "exorvex positions --jd 2451545"},
+        {"houses",
+         "",
+         "houses --jd <número> --time hh:mm --corr <horas> --coords 45N28-009E11 --system <nombre>",
+         "cúspides, ascendente, medio cielo y tiempo sidéreo",
+         {"jd", "time", "corr", "coords", "system"},
+         "exorvex houses --jd 2436934.90 --time 10:30 --corr -1 --coords 45N28-009E11 "
+         "--system PLACIDO"},
+        {"place",
+         "",
+         "place --file ITALIA|ESTERO <texto>",
+         "la lista de localidades en torno al texto",
+         {"file"},
+         "exorvex place --file ITALIA TORINO"},
+        {"zone",
+         "",
+         "zone --file ITALIA|ESTERO --locality <nombre> --date DD/MM/AAAA --time hh:mm "
+         "[--reform 0|1]",
+         "calendario, corrección horaria, días julianos y periodos de la zona",
+         {"file", "locality", "date", "time"},
+         "exorvex zone --file ITALIA --locality \"TORINO *TO*\" --date 01/01/1890 --time 12:00"},
+        {"subject", "add", "subject add --archive NOMBRE " + kSubjectFields,
+         "guarda un sujeto en un archivo y lo hace el sujeto actual",
+         With({"archive"}, kSubjectFieldNames),
+         "exorvex subject add --archive BASE --name \"Rossi Mario\" --date 01/01/1960 --time "
+         "10:30 --corr -1 --coords 45N28-009E11 --locality \"MILANO *MI*\" --country ITALIA "
+         "--calendar GR"},
+        {"subject",
+         "find",
+         "subject find --archive NOMBRE <primeras letras>",
+         "la posición del nombre que empieza por las letras",
+         {"archive"},
+         "exorvex subject find --archive BANK EIN"},
+        {"subject",
+         "list",
+         "subject list --archive NOMBRE",
+         "los nombres de un archivo",
+         {"archive"},
+         "exorvex subject list --archive BANK"},
+        {"subject",
+         "show",
+         "subject show --archive NOMBRE --position n",
+         "los datos de un sujeto",
+         {"archive", "position"},
+         "exorvex subject show --archive BANK --position 1"},
+        {"subject",
+         "retrieve",
+         "subject retrieve --archive NOMBRE --position n",
+         "hace actual a un sujeto",
+         {"archive", "position"},
+         "exorvex subject retrieve --archive BANK --position 1"},
+        {"subject",
+         "modify",
+         "subject modify --archive NOMBRE --position n [" + kSubjectFields + "]",
+         "cambia los datos de un sujeto",
+         {"archive", "position"},
+         "exorvex subject modify --archive BASE --position 1 --time 10:45"},
+        {"subject",
+         "delete",
+         "subject delete --archive NOMBRE --position n",
+         "elimina un sujeto",
+         {"archive", "position"},
+         "exorvex subject delete --archive BASE --position 1"},
+        {"subject",
+         "export",
+         "subject export --archive NOMBRE ARCHIVO.csv",
+         "escribe los sujetos de un archivo en un CSV",
+         {"archive"},
+         "exorvex subject export --archive BANK banco.csv"},
+        {"subject",
+         "import",
+         "subject import --archive NOMBRE ARCHIVO.csv",
+         "guarda los sujetos de un CSV",
+         {"archive"},
+         "exorvex subject import --archive RICE banco.csv"},
+        {"archive",
+         "",
+         "archive create|verify|repair NOMBRE",
+         "crea, comprueba o repara un archivo de sujetos",
+         {},
+         "exorvex archive verify BASE"},
+        {"chart",
+         "",
+         "chart [--quiet] [--node VERO|MEDIO] [--apogee VERA|MEDIA]",
+         "la carta del sujeto actual",
+         {},
+         "exorvex chart --json"},
+        {"aspects",
+         "",
+         "aspects",
+         "aspectos, claves, cuadrícula de aspectos y distancias esféricas",
+         {},
+         "exorvex aspects"},
+        {"analyze",
+         "",
+         "analyze [--point 1…11]",
+         "dignidades, divisiones, claves, telas, estructura y textos",
+         {},
+         "exorvex analyze --point 1"},
+        {"powers", "", "powers", "los poderes de los planetas", {}, "exorvex powers"},
+        {"backup",
+         "",
+         "backup --to RAÍZ",
+         "copia el archivo personal en RAÍZ/ExorvexBck",
+         {"to"},
+         "exorvex backup --to /media/usb"},
+        {"restore",
+         "",
+         "restore --from RAÍZ",
+         "restablece el archivo personal desde RAÍZ/ExorvexBck",
+         {"from"},
+         "exorvex restore --from /media/usb"},
+        {"render",
+         "",
+         "render --sheet V1|V2|H1|H2 [--black] [--spindles] [--width N] --out "
+         "ARCHIVO.png|.pdf|.emf",
+         "dibuja una hoja de la carta actual en un archivo",
+         {"sheet", "out"},
+         "exorvex render --sheet V1 --out carta.pdf"},
+    };
+    return helps;
+}
+
+const CommandHelp* HelpOf(const std::string& command, const std::vector<std::string>& words) {
+    const std::string action = words.empty() ? std::string() : words.front();
+    for (const CommandHelp& help : CommandHelps())
+        if (help.command == command && (help.action.empty() || help.action == action))
+            return &help;
+    return nullptr;
+}
+
+std::string HelpText(const std::string& command) {
+    std::string text;
+    if (command.empty())
+        text = "uso: exorvex [--folder CARPETA] [--json] <orden> …\n"
+               "     exorvex help <orden>\n\n";
+    bool found = false;
+    for (const CommandHelp& help : CommandHelps()) {
+        if (!command.empty() && help.command != command)
+            continue;
+        found = true;
+        text += "exorvex " + help.synopsis + "\n    " + help.purpose +
+                "\n    ejemplo: " + help.example + "\n";
+    }
+    if (!found)
+        return {};
+    if (command.empty())
+        text += "\n--folder CARPETA: la carpeta del programa (si no, la carpeta actual)\n"
+                "--json: el resultado como JSON\n";
+    return text;
+}
+
+std::vector<std::string> MissingOptions(const CommandHelp& help,
+                                        const std::vector<std::string>& present) {
+    std::vector<std::string> missing;
+    for (const std::string& name : help.required)
+        if (std::find(present.begin(), present.end(), name) == present.end())
+            missing.push_back(name);
+    return missing;
+}
+
+} // namespace exo
