@@ -164,7 +164,8 @@ BirthDateCheck CheckBirthDate(const std::array<std::string, 5>& fields,
 NoSuchBirthDay::NoSuchBirthDay(const BirthDateTime& when, bool gregorian)
     : ConvertError(PadLeftZeros(when.day, 2) + "/" + PadLeftZeros(when.month, 2) + "/" +
                        PadLeftZeros(when.year, 4),
-                   gregorian ? "día del calendario gregoriano" : "día del calendario juliano") {}
+                   gregorian ? "día del calendario gregoriano" : "día del calendario juliano"),
+      gregorian_(gregorian) {}
 
 int ReadReformOption() {
     std::vector<std::string> lines;

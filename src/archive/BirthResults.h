@@ -54,6 +54,10 @@ BirthDateCheck CheckBirthDate(const std::array<std::string, 5>& fields,
 class NoSuchBirthDay : public ConvertError {
   public:
     NoSuchBirthDay(const BirthDateTime& when, bool gregorian);
+    bool gregorian() const { return gregorian_; }
+
+  private:
+    bool gregorian_;
 };
 
 inline constexpr const char* kReformSettingsName = "FileSet\\MMVarLas.stt";

@@ -5,6 +5,7 @@
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
 #include "platform/NumberText.h"
+#include "platform/TextPieces.h"
 #include "shell/CommandSupport.h"
 #include "shell/JsonText.h"
 
@@ -80,26 +81,72 @@ BirthDateTime DateArguments(const CommandLine& line) {
     return check.value;
 }
 
+// The locality a zone command names. A name several localities share (VIENNA in Austria
+// and in the United States) takes the one of --country, or the record --position gives (as
+// `place` lists them); without either it is refused with every candidate named, never
+// settled by taking the first.
+std::int64_t ChosenLocality(const LocalityFile& file, const CommandLine& line) {
+    const std::string typed = Cp1252FromUtf8(line.option("locality"));
+    std::vector<std::int64_t> candidates = MatchTypedLocality(file, UpperAscii(typed)).named;
+    if (candidates.empty()) {
+        if (const auto exact = FindLocalityByName(file, typed))
+            candidates.push_back(*exact);
+    }
+    if (candidates.empty())
+        throw InOutError(Utf8FromCp1252(LocalityFileName(file.source())), "read",
+                         "ninguna localidad se llama \"" + line.option("locality") + "\"");
+    if (line.has("country")) {
+        // Compared as the names are: accents and case left out ("méxico" is MÉXICO).
+        const std::string country =
+            TrimBlanks(NormalizeLocalityName(Cp1252FromUtf8(line.option("country"))));
+        std::erase_if(candidates, [&](std::int64_t n) {
+            return TrimBlanks(NormalizeLocalityName(file.read(n).Country.view())) != country;
+        });
+    }
+    if (line.has("position")) {
+        const std::int64_t position =
+            IntegerArgument(line.option("position"), "--position", 1, 2147483647);
+        std::erase_if(candidates, [&](std::int64_t n) { return n != position; });
+    }
+    if (candidates.size() == 1)
+        return candidates.front();
+    if (candidates.empty())
+        throw UsageError("ninguna localidad \"" + line.option("locality") +
+                         "\" tiene ese país o esa posición (exorvex place las lista)");
+    std::string named;
+    for (const std::int64_t n : candidates) {
+        const LocalityRecord locality = file.read(n);
+        named += (named.empty() ? "" : "; ") + std::to_string(n) + " " +
+                 Utf8FromCp1252(LocalityLineText(locality)) + " " +
+                 LocalityCoordinatesText(locality.Latitude, locality.Longitude);
+    }
+    throw UsageError(std::to_string(candidates.size()) + " localidades se llaman \"" +
+                     line.option("locality") + "\": " + named +
+                     "; elija una con --country o --position");
+}
+
 Output ZoneCommand(const CommandLine& line) {
     ExpectWords(line, 0,
-                "zone --file ITALIA|ESTERO --locality <nombre> --date DD/MM/YYYY --time hh:mm "
-                "[--reform 0|1]");
+                "zone --file ITALIA|ESTERO --locality <nombre> [--country <país o provincia>] "
+                "[--position n] --date DD/MM/YYYY --time hh:mm [--reform 0|1]");
     BirthInput input;
     input.source = SourceArgument(line);
     input.when = DateArguments(line);
     input.reformOption = line.has("reform")
                              ? IntegerArgument(line.option("reform"), "--reform", 0, 1)
                              : ReadReformOption();
-    const std::string name = Cp1252FromUtf8(line.option("locality"));
     {
         const LocalityFile file(input.source);
-        const auto position = FindLocalityByName(file, name);
-        if (!position)
-            throw InOutError(Utf8FromCp1252(LocalityFileName(input.source)), "read",
-                             "ninguna localidad se llama \"" + line.option("locality") + "\"");
-        input.locality = file.read(*position);
+        input.locality = file.read(ChosenLocality(file, line));
     }
-    const BirthResults results = ComputeBirthResults(input);
+    BirthResults results;
+    try {
+        results = ComputeBirthResults(input);
+    } catch (const NoSuchBirthDay& error) {
+        // Worded as every command that reads a date words it.
+        throw UsageError("la fecha " + line.option("date") + " no existe en el calendario " +
+                         (error.gregorian() ? "gregoriano" : "juliano") + " de esa localidad");
+    }
 
     const std::vector<std::string> list = Utf8Lines(results.periodList);
     Output out;

@@ -230,10 +230,16 @@ TEST(ZoneCommand, ReformOptionFromTheSettingsOrTheCommandLine) {
 
 TEST(ZoneCommand, UnknownLocalityFailsAndBadArgumentsAreUsageErrors) {
     const PlaceFolder fixture;
-    const ToolRun missing = Exorvex({"zone", "--file", "ITALIA", "--locality", "MILANO", "--date",
+    // A whole name without its province names the locality ("MILANO" is MILANO*MI*); the
+    // first letters of one do not.
+    const ToolRun missing = Exorvex({"zone", "--file", "ITALIA", "--locality", "MILAN", "--date",
                                      "01/01/2000", "--time", "12:00"});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_NE(missing.err.find("MILANO"), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find("MILAN"), std::string::npos) << missing.err;
+    EXPECT_EQ(Exorvex({"zone", "--file", "ITALIA", "--locality", "MILANO", "--date", "01/01/2000",
+                       "--time", "12:00"})
+                  .status,
+              0);
 
     const std::vector<std::vector<std::string>> usage = {
         {"zone", "--file", "ITALIA", "--locality", "ROMA*RM*", "--date", "32/01/2000", "--time",
@@ -273,10 +279,10 @@ TEST(ZoneCommand, ADayTheCalendarInForceLacksIsABadArgument) {
         const char* refusal; // empty when the day exists
     } cases[] = {
         {"ITALIA", "MILANO*MI*", "29/02/1900", "1",
-         "'29/02/1900' no es un día del calendario gregoriano válido"},
+         "la fecha 29/02/1900 no existe en el calendario gregoriano de esa localidad"},
         {"ITALIA", "MILANO*MI*", "29/02/1500", "1", ""},
         {"ITALIA", "MILANO*MI*", "10/10/1582", "1", ""}, // still Julian in Milano
-        {"ESTERO", "PARIGI", "10/10/1582", "0", "'10/10/1582'"},
+        {"ESTERO", "PARIGI", "10/10/1582", "0", "la fecha 10/10/1582 no existe"},
         {"ITALIA", "MILANO*MI*", "31/02/2020", "1", "Fecha Incorrectas: el día"},
         {"ITALIA", "MILANO*MI*", "31/04/2001", "1", "Fecha Incorrectas: el día"},
     };
@@ -293,6 +299,45 @@ TEST(ZoneCommand, ADayTheCalendarInForceLacksIsABadArgument) {
         }
         ExpectUsageError(args);
         EXPECT_NE(Exorvex(args).err.find(c.refusal), std::string::npos) << Exorvex(args).err;
+    }
+}
+
+TEST(ZoneCommand, ASharedNameIsChosenByCountryOrPosition) {
+    PlaceFolder place;
+    place.folder.write("Localita/ESTERO.LOC",
+                       Localities({{"LONDRA", " GRAN BRETAGNA", 51.5L, -0.13L, 440000},
+                                   {"PARIGI", " FRANCIA", 48.8566L, 2.3522L, 330000},
+                                   {"PARIGI", " ESTADOS UNIDOS", 33.66L, -95.55L, 440000}}));
+    const std::vector<std::string> base = {"zone",   "--file",   "ESTERO",     "--locality",
+                                           "parigi", "--date",   "01/06/1950", "--time",
+                                           "12:00",  "--reform", "1"};
+    const auto with = [&](std::vector<std::string> more) {
+        std::vector<std::string> args = base;
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        const char* says; // in the output, or in the error
+    } cases[] = {
+        // Never the first of the two in silence: both are named with their positions.
+        {base, 2,
+         "2 localidades se llaman \"parigi\": 2 PARIGI FRANCIA 48N51-002E21; 3 PARIGI "
+         "ESTADOS UNIDOS"},
+        {with({"--country", "francia"}), 0, "Corrección total (h): -2"},
+        {with({"--country", "Estados Unidos"}), 0, "Coordenadas: 33N40-095W33"},
+        {with({"--position", "2"}), 0, "Corrección total (h): -2"},
+        {with({"--position", "3"}), 0, "Coordenadas: 33N40-095W33"},
+        {with({"--country", "ITALIA"}), 2, "ninguna localidad \"parigi\" tiene ese país"},
+        {with({"--position", "1"}), 2, "ninguna localidad \"parigi\" tiene ese país"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(test::CommandText(c.args));
+        const ToolRun run = Exorvex(c.args);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_NE((c.status == 0 ? run.out : run.err).find(c.says), std::string::npos)
+            << run.out << run.err;
     }
 }
 
