@@ -19,6 +19,7 @@
 #include <QStorageInfo>
 
 #include <algorithm>
+#include <set>
 
 namespace exo {
 
@@ -367,11 +368,41 @@ std::vector<BackupVolume> BackupVolumes() {
     if (VolumeLister())
         return VolumeLister()();
     std::vector<BackupVolume> volumes;
+    const QString home = QDir::homePath();
+    if (QFileInfo(home).isDir() && QFileInfo(home).isWritable())
+        volumes.push_back({Utf8(home), "Carpeta personal"});
     for (const QStorageInfo& storage : QStorageInfo::mountedVolumes()) {
-        if (storage.isValid() && storage.isReady())
-            volumes.push_back({Utf8(storage.rootPath()), Utf8(storage.displayName())});
+        if (!storage.isValid() || !storage.isReady())
+            continue;
+        const MountedVolume mounted{Utf8(storage.rootPath()),
+                                    storage.fileSystemType().toStdString(), storage.isReadOnly(),
+                                    QFileInfo(storage.rootPath()).isWritable()};
+        if (IsBackupVolume(mounted) && mounted.root != Utf8(home))
+            volumes.push_back({mounted.root, Utf8(storage.displayName())});
     }
     return volumes;
+}
+
+bool IsBackupVolume(const MountedVolume& volume) {
+    // File systems that hold no user files: the kernel's views, memory, containers' layers.
+    static const std::set<std::string> kSystemFileSystems = {
+        "proc",    "sysfs",       "tmpfs",      "devtmpfs", "devpts", "cgroup",
+        "cgroup2", "overlay",     "squashfs",   "autofs",   "mqueue", "hugetlbfs",
+        "debugfs", "tracefs",     "securityfs", "pstore",   "bpf",    "configfs",
+        "fusectl", "binfmt_misc", "ramfs",      "efivarfs", "nsfs",   "rpc_pipefs"};
+    if (volume.readOnly || !volume.writable || kSystemFileSystems.count(volume.fileSystem))
+        return false;
+    // The system's own folders: a backup there mixes with the system or needs its rights.
+    static const std::vector<std::string> kSystemRoots = {
+        "/boot", "/proc", "/sys", "/dev", "/run", "/var", "/usr", "/snap", "/etc", "/tmp"};
+    if (volume.root == "/")
+        return false;
+    for (const std::string& system : kSystemRoots) {
+        const bool under = volume.root == system || volume.root.rfind(system + "/", 0) == 0;
+        if (under && volume.root.rfind("/run/media/", 0) != 0)
+            return false;
+    }
+    return true;
 }
 
 void SetBackupVolumeLister(std::function<std::vector<BackupVolume>()> lister) {

@@ -26,8 +26,20 @@ struct BackupVolume {
     std::string name;
 };
 
-// The mounted volumes that can be read, in the order the system lists them.
+// Where a backup can go: the user's home folder first, then the mounted volumes the user can
+// write to that hold user files (a stick under /media, /run/media or /mnt, a second disk),
+// in the order the system lists them; "/" and system, read-only and pseudo file systems
+// are left out. The backup window also lets the user pick any folder.
 std::vector<BackupVolume> BackupVolumes();
+
+// One mounted volume as the system describes it, and whether it belongs on that list.
+struct MountedVolume {
+    std::string root;
+    std::string fileSystem; // "ext4", "vfat", "tmpfs" …
+    bool readOnly = false;
+    bool writable = false; // by this user
+};
+bool IsBackupVolume(const MountedVolume& volume);
 // Window tests offer their own volumes (folders of the scratch folder); an empty lister
 // restores the system's.
 void SetBackupVolumeLister(std::function<std::vector<BackupVolume>()> lister);

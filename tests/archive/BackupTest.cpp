@@ -387,5 +387,29 @@ TEST(BackupVolumes, TestsCanOfferTheirOwnVolumes) {
     EXPECT_FALSE(BackupVolumes().empty()); // the system has at least its root
 }
 
+TEST(BackupVolumes, OnlyVolumesThatHoldUserFiles) {
+    struct Case {
+        MountedVolume volume;
+        bool offered;
+    };
+    const Case cases[] = {
+        {{"/media/anna/PENDRIVE", "vfat", false, true}, true},
+        {{"/run/media/anna/DISCO", "exfat", false, true}, true},
+        {{"/mnt/datos", "ext4", false, true}, true},
+        {{"/home", "ext4", false, true}, true},
+        {{"/", "ext4", false, true}, false},                 // the system's own disk
+        {{"/media/anna/CD", "iso9660", true, false}, false}, // read-only
+        {{"/media/otro/USB", "vfat", false, false}, false},  // not this user's to write
+        {{"/boot/efi", "vfat", false, true}, false},
+        {{"/run/user/1000", "tmpfs", false, true}, false},
+        {{"/dev/shm", "tmpfs", false, true}, false},
+        {{"/sys/fs/cgroup", "cgroup2", false, true}, false},
+        {{"/var/lib/docker", "ext4", false, true}, false},
+        {{"/snap/core/1", "squashfs", true, false}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsBackupVolume(c.volume), c.offered) << c.volume.root;
+}
+
 } // namespace
 } // namespace exo

@@ -11,6 +11,7 @@
 #include "platform/TextFile.h"
 
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -132,8 +133,9 @@ class BackupWindowTest : public QObject {
         auto* drives = Child<QComboBox>(dialog_.get(), "DriveComboBox1");
         QVERIFY(drives->isVisible());
         QVERIFY(!Child<QFrame>(dialog_.get(), "Panel1")->isVisible());
-        QCOMPARE(drives->count(), 1);
+        QCOMPARE(drives->count(), 2);
         QCOMPARE(drives->itemText(0), volume_ + QStringLiteral("  [PRUEBA]"));
+        QCOMPARE(drives->itemText(1), QStringLiteral("Otra carpeta…"));
         drives->setCurrentIndex(0);
         emit drives->activated(0);
         QCOMPARE(edit("EditDest")->text(), backup_);
@@ -149,6 +151,30 @@ class BackupWindowTest : public QObject {
         open();
         QCOMPARE(edit("EditDest")->text(), QStringLiteral("?:\\ExorvexBck"));
         QCOMPARE(BaseColour(edit("EditDest")), kRed);
+    }
+
+    // A folder of the user's choice, past the volumes the list shows.
+    void anyFolderCanBeChosen() {
+        const QString chosen = QString::fromStdString((folder_->path() / "copias").string());
+        fs::create_directories(chosen.toStdString());
+        button("BBCambiaDest")->click();
+        auto* drives = Child<QComboBox>(dialog_.get(), "DriveComboBox1");
+        QString caption;
+        test::WhenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog);
+            caption = dialog->windowTitle();
+            QCOMPARE(dialog->fileMode(), QFileDialog::Directory);
+            dialog->selectFile(chosen);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        drives->setCurrentIndex(drives->count() - 1);
+        emit drives->activated(drives->count() - 1);
+        QCOMPARE(caption, QStringLiteral("Carpeta de la copia de seguridad"));
+        QCOMPARE(edit("EditDest")->text(), chosen + QStringLiteral("/ExorvexBck"));
+        button("BBbackup")->click();
+        QVERIFY(label("LabOkDati")->isVisible());
+        QCOMPARE(folder_->read("copias/ExorvexBck/DatiBase/BASE.ST1"), folder_->read("BASE.ST1"));
     }
 
     void closingTheVolumeListKeepsTheDestination() {

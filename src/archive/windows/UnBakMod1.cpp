@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
+#include "platform/FileDialogs.h"
 #include "platform/PlacedWidgets.h"
 #include "platform/ProgramPaths.h"
 #include "platform/TextFile.h"
@@ -46,6 +47,9 @@ QString VolumeEntry(const BackupVolume& volume) {
     return name.isEmpty() || name == root.toUpper() ? root
                                                     : root + QStringLiteral("  [") + name + ']';
 }
+
+// The list entry that opens the folder dialog; no root is named so.
+const char* const kOtherFolder = "\x01other";
 
 const char* const kExplanation =
     "La copia de seguridad guarda el archivo personal BASE (BASE.ST1, BASE.ST2, BASE.ST3) y "
@@ -151,6 +155,8 @@ void TFoBakMod1::BBCambiaDestClick() {
     DriveComboBox1->clear();
     for (const BackupVolume& volume : BackupVolumes())
         DriveComboBox1->addItem(VolumeEntry(volume), QString::fromStdString(volume.root));
+    // Any folder the user can write to, where the list does not show the one wanted.
+    DriveComboBox1->addItem(QStringLiteral("Otra carpeta…"), QString::fromLatin1(kOtherFolder));
     DriveComboBox1->setCurrentIndex(-1);
     Panel1->hide();
     DriveComboBox1->show();
@@ -165,7 +171,15 @@ void TFoBakMod1::BBchiudiSceltaClick() {
 }
 
 void TFoBakMod1::DriveComboBox1Change(int index) {
-    const QString root = DriveComboBox1->itemData(index).toString();
+    QString root = DriveComboBox1->itemData(index).toString();
+    if (root == QLatin1String(kOtherFolder)) {
+        QFileDialog* dialog = FileDialog(this, QStringLiteral("Carpeta de la copia de seguridad"),
+                                         QDir::homePath(), QString(), QFileDialog::AcceptOpen);
+        dialog->setFileMode(QFileDialog::Directory);
+        dialog->setOption(QFileDialog::ShowDirsOnly);
+        dialog->setObjectName(QStringLiteral("FolderDialog"));
+        root = ChosenFile(dialog);
+    }
     if (root.isEmpty())
         return;
     const QString folder = QString::fromStdString(BackupFolderOn(root.toStdString()));
