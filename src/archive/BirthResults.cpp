@@ -1,4 +1,5 @@
 #include "archive/BirthResults.h"
+#include "archive/ReformOption.h"
 
 #include "archive/BirthZone.h"
 #include "astro/Calendar.h"
@@ -8,8 +9,10 @@
 #include "platform/NumberText.h"
 #include "platform/TextFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <set>
 
 namespace exo {
@@ -54,17 +57,50 @@ std::string PeriodListLine(const ZonePeriodRecord& period) {
            PlainDecimal(5, period.Offset) + " " + period.Type.str();
 }
 
+// What the scan of a zone's periods finds for one local Julian Day.
+struct PeriodScan {
+    double offset = 0; // of the period in force
+    ClockChange change = ClockChange::None;
+    double offsetBefore = 0, offsetAfter = 0;
+    bool summerBefore = false, summerAfter = false;
+    // Set when the birth lies after every period's start: the last start.
+    std::optional<long double> lastStart;
+};
+
+// Seconds between two instants given in days, or of an offset given in hours: compared in
+// whole seconds, so that a start stored a rounding error away from a clock time still
+// bounds it.
+long long Seconds(long double days) {
+    return std::llround(days * 86400);
+}
+long long Seconds(double hours) {
+    return std::llround(hours * 3600);
+}
+
+void SetChange(PeriodScan& scan, ClockChange change, const ZonePeriodRecord& before,
+               const ZonePeriodRecord& after) {
+    scan.change = change;
+    scan.offsetBefore = before.Offset;
+    scan.offsetAfter = after.Offset;
+    scan.summerBefore = before.Type == "DST ";
+    scan.summerAfter = after.Type == "DST ";
+}
+
 // The offset of the period in force at the local Julian Day: the last period starting before
 // it (a birth exactly on a start still belongs to the period before), the first period for
 // a birth before every start. A "RICH" record continues the zone in another one; its periods
 // that start no later than the last period already passed are history the first zone has
 // covered, so they neither count nor show.
-double ScanPeriods(LocalitySource source, std::unique_ptr<ZoneWorkingCopy>& copy,
-                   long double julianDay, std::vector<std::string>& list) {
+// A change to a larger offset (clocks back) repeats the local times from its start less the
+// difference up to its start; a change to a smaller one (clocks forward) skips those after
+// its start, up to its start plus the difference.
+PeriodScan ScanPeriods(LocalitySource source, std::unique_ptr<ZoneWorkingCopy>& copy,
+                       long double julianDay, std::vector<std::string>& list) {
     const std::string startZone = copy->zoneName();
     std::set<std::string> visited{startZone};
-    bool haveCurrent = false, havePrevious = false, continued = false;
-    ZonePeriodRecord current, previous;
+    bool continued = false;
+    int passed = 0; // how many of current, previous and the one before it hold a period
+    ZonePeriodRecord current, previous, beforePrevious;
     std::int64_t next = 1;
     while (next < copy->count()) {
         const ZonePeriodRecord record = copy->read(next++);
@@ -81,23 +117,45 @@ double ScanPeriods(LocalitySource source, std::unique_ptr<ZoneWorkingCopy>& copy
             continued = true;
             continue;
         }
-        if (continued && haveCurrent && record.startDay() <= current.startDay())
+        if (continued && passed > 0 && record.startDay() <= current.startDay())
             continue;
         list.push_back(PeriodListLine(record));
+        beforePrevious = previous;
         previous = current;
-        havePrevious = haveCurrent;
         current = record;
-        haveCurrent = true;
+        passed = std::min(passed + 1, 3);
         if (current.startDay() >= julianDay)
             break;
     }
-    if (!haveCurrent)
+    if (passed == 0)
         throw InOutError(Utf8FromCp1252(ZoneSourceName(source, copy->zoneName())), "read",
                          "zone " + Utf8FromCp1252(copy->zoneName()) +
                              " ends before its first period");
-    if (current.startDay() < julianDay || !havePrevious)
-        return current.Offset; // after the last start, or before every start
-    return previous.Offset;
+
+    PeriodScan scan;
+    const ZonePeriodRecord* inForce = nullptr; // started before the birth
+    const ZonePeriodRecord* beforeInForce = nullptr;
+    const ZonePeriodRecord* following = nullptr; // starts at or after the birth
+    if (current.startDay() < julianDay) {
+        scan.lastStart = current.startDay();
+        inForce = &current;
+        beforeInForce = passed > 1 ? &previous : nullptr;
+    } else if (passed > 1) {
+        inForce = &previous;
+        beforeInForce = passed > 2 ? &beforePrevious : nullptr;
+        following = &current;
+    } else {
+        following = &current; // before every start: the first period's offset
+    }
+    scan.offset = inForce ? inForce->Offset : current.Offset;
+    if (inForce && beforeInForce && inForce->Offset < beforeInForce->Offset &&
+        Seconds(julianDay - inForce->startDay()) < Seconds(beforeInForce->Offset - inForce->Offset))
+        SetChange(scan, ClockChange::Skipped, *beforeInForce, *inForce);
+    else if (inForce && following && following->Offset > inForce->Offset &&
+             Seconds(following->startDay() - julianDay) <=
+                 Seconds(following->Offset - inForce->Offset))
+        SetChange(scan, ClockChange::Repeated, *inForce, *following);
+    return scan;
 }
 
 void CheckCoordinates(const BirthInput& input) {
@@ -172,7 +230,7 @@ int ReadReformOption() {
     std::int32_t option = 0;
     if (!TryReadTextLines(kReformSettingsName, lines) || lines.size() < 4 ||
         !ParseInteger(TrimmedBlanks(lines[3]), option))
-        return 1;
+        return kInstalledReformOption; // as set-up installs it and the program creates it
     return option;
 }
 
@@ -207,6 +265,31 @@ std::string OffsetCorrectionText(double offset) {
     if (offset == 0)
         return "+0";
     return (offset > 0 ? "+" : "") + GeneralText(offset);
+}
+
+std::string ClockChangeText(const BirthResults& results) {
+    const bool toSummer = !results.summerBefore && results.summerAfter;
+    const bool toStandard = results.summerBefore && !results.summerAfter;
+    switch (results.clockChange) {
+    case ClockChange::Repeated:
+        return Cp1252FromUtf8(std::string("Esta hora se repitió en esta localidad (") +
+                              (toStandard ? "cambio a hora solar" : "cambio de hora") +
+                              "): elija la primera o la segunda vez");
+    case ClockChange::Skipped:
+        return Cp1252FromUtf8(std::string("Esta hora no existió en esta localidad (") +
+                              (toSummer ? "cambio a hora de verano" : "cambio de hora") +
+                              "): compruebe la hora");
+    case ClockChange::None:
+        break;
+    }
+    return {};
+}
+
+std::string RepeatedHourChoiceText(const BirthResults& results, bool first) {
+    const bool summer = first ? results.summerBefore : results.summerAfter;
+    return std::string(first ? "primera vez (" : "segunda vez (") +
+           (summer ? "hora de verano, " : "hora solar, ") +
+           OffsetCorrectionText(first ? results.offsetBefore : results.offsetAfter) + ")";
 }
 
 BirthResults ComputeBirthResults(const BirthInput& input) {
@@ -246,17 +329,26 @@ BirthResults ComputeBirthResults(const BirthInput& input) {
             second.Type == "LMT " && second.startDay() >= results.localJulianDay;
     }
 
-    const double offset =
+    const PeriodScan scan =
         ScanPeriods(input.source, copy, results.localJulianDay, results.periodList);
     copy.reset();
     if (results.localMeanTime) {
         results.correctionHours = -input.locality.Longitude * 4 / 60;
         results.correctionText = LocalMeanTimeCorrectionText(input.locality.Longitude);
     } else {
-        results.correctionHours = offset;
-        results.correctionText = OffsetCorrectionText(offset);
+        results.correctionHours = scan.offset;
+        results.correctionText = OffsetCorrectionText(scan.offset);
+        results.clockChange = scan.change;
+        results.offsetBefore = scan.offsetBefore;
+        results.offsetAfter = scan.offsetAfter;
+        results.summerBefore = scan.summerBefore;
+        results.summerAfter = scan.summerAfter;
     }
-    results.showNote = when.year > 2010 && input.source == LocalitySource::Italian;
+    // The zone files hold the changes of the clocks up to the last year they were made for,
+    // the year of the last period (the clocks change every year): in a later year, which no
+    // period reaches, a change may be missing.
+    results.showNote = input.source == LocalitySource::Italian && scan.lastStart &&
+                       *scan.lastStart < JulianDayOf(1, 0, 0, when.year, 1, 1);
 
     results.universalJulianDay =
         UniversalJulianDay(results.gregorian, when, results.correctionHours);
@@ -266,6 +358,7 @@ BirthResults ComputeBirthResults(const BirthInput& input) {
         results.correctionHours = -5;
         results.correctionText = kSpecialZoneCorrection;
         results.universalJulianDay = UniversalJulianDay(results.gregorian, when, -5);
+        results.clockChange = ClockChange::None;
     }
     results.julianDayText = JulianDayEditText(results.universalJulianDay);
     // The date as typed, in the calendar in force (the Gregorian rules read from the day

@@ -62,7 +62,8 @@ class NoSuchBirthDay : public ConvertError {
 
 inline constexpr const char* kReformSettingsName = "FileSet\\MMVarLas.stt";
 // Line 4 of FileSet\MMVarLas.stt, the reform option: 1 lets the Gregorian reform of
-// 15 October 1582 decide the calendar. 1 when the file, the line or its number is missing.
+// 15 October 1582 decide the calendar, any other value each country's own adoption date.
+// The installed value (each country's date) when the file, the line or its number is missing.
 int ReadReformOption();
 
 struct BirthInput {
@@ -70,6 +71,16 @@ struct BirthInput {
     LocalitySource source = LocalitySource::Italian;
     BirthDateTime when; // local clock time, not checked here (years beyond 2080 work)
     int reformOption = 1;
+};
+
+// A local clock time at a change of the clocks, found from the zone's periods. Each change
+// starts on the clock in force before it; the instant of the change belongs to both clocks.
+enum class ClockChange {
+    None,
+    Repeated, // the clocks went back over it: it came first with offsetBefore (the correction
+              // given), then with offsetAfter
+    Skipped,  // the clocks went forward over it: no clock showed it; the correction given is
+              // offsetAfter
 };
 
 struct BirthResults {
@@ -90,7 +101,15 @@ struct BirthResults {
     std::string locality;                // name without trailing blanks
     std::string country;                 // without trailing blanks
     std::vector<std::string> periodList; // the diagnostic list of the zone's periods
-    bool showNote = false; // "TIEMPOS DE REG. NO ACTUALIZADOS": Italian file, year after 2010
+    // "TIEMPOS DE REG. NO ACTUALIZADOS": Italian file, a birth year after the year of the
+    // zone's last period, the last year the zone's changes of the clocks are known for.
+    bool showNote = false;
+    // Never while local mean time or the special zone's fixed correction applies.
+    ClockChange clockChange = ClockChange::None;
+    double offsetBefore = 0; // the offsets of the periods either side of that change
+    double offsetAfter = 0;
+    bool summerBefore = false; // the period is a "DST " one
+    bool summerAfter = false;
 };
 
 // Computes the results for one birth. Reads the zone into its working copy in the program
@@ -117,5 +136,11 @@ inline constexpr int kCorrectionTextWidth = 10;
 std::string LocalMeanTimeCorrectionText(long double longitude);
 // A period's offset as the correction edit shows it: "+" before zero and positive values.
 std::string OffsetCorrectionText(double offset);
+// The line the result panel shows for a clock time at a change of the clocks, empty for
+// none: "Esta hora no existió en esta localidad (cambio a hora de verano): compruebe la hora".
+std::string ClockChangeText(const BirthResults& results);
+// The two readings of a repeated hour, the first or the second time it came, with their
+// corrections: "primera vez (hora de verano, -2)", "segunda vez (hora solar, -1)".
+std::string RepeatedHourChoiceText(const BirthResults& results, bool first);
 
 } // namespace exo

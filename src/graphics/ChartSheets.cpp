@@ -10,7 +10,8 @@ namespace exo {
 namespace {
 
 // A sheet scales the whole drawing by its own factor and moves the wheel centre; both come
-// back when the sheet is done, whatever happens in between.
+// back when the sheet is done, whatever happens in between. A block drawn at another size
+// scales by a factor of its own the same way.
 class SheetFrame {
   public:
     SheetFrame(DrawingSurface& surface, long double factor)
@@ -57,10 +58,13 @@ struct SheetHeader {
     bool plainTextFirst = false; // text role 0 before the name
     const char* birthPrefix = "NACIMIENTO ";
     long double right = 230; // right edge of the title, houses and node
+    // The three lines at the right stand one under the other, each clear of the one above
+    // (a line of font 15 is about 4.1 units high, the title about 5.6), since a longer
+    // house system name only widens its line to the left.
     std::string houses;
-    long double housesY = 19.8L;
+    long double housesY = 21;
     std::string node;
-    long double nodeY = 23.5L;
+    long double nodeY = 25.5L;
     LogicalPoint footer;
     LogicalPoint stamp;
 };
@@ -126,6 +130,8 @@ void DrawVertical1(DrawingSurface& surface, DrawingTarget& dc, const NatalSheetS
     surface.TextLeft(dc, "que implican los nodos lunares", 2, 165, 277.5L);
 }
 
+constexpr long double kH1DistancesScale = 0.84L;
+
 void DrawHorizontal1(DrawingSurface& surface, DrawingTarget& dc, const NatalSheetState& state,
                      const SheetInputs& in) {
     const ChartState& chart = in.chart;
@@ -135,7 +141,14 @@ void DrawHorizontal1(DrawingSurface& surface, DrawingTarget& dc, const NatalShee
     const long double c = g.CentreX;
     const long double d = g.CentreY;
     DrawFullWheel(surface, dc, state, in, g);
-    DrawDistancesBlock(surface, dc, chart, in.orbs, 15, 105);
+    {
+        // At full size the grid's last column would run into the wheel's outer circle and
+        // under the cusp label below the Ascendant, and the printed page has no room to set
+        // the grid lower: it is drawn smaller from the same corner.
+        const SheetFrame smaller(surface, kH1DistancesScale);
+        DrawDistancesBlock(surface, dc, chart, in.orbs, 15 / kH1DistancesScale,
+                           105 / kH1DistancesScale);
+    }
     SheetHeader header;
     header.birthPrefix = "NACIDO el ";
     header.right = c + 145;

@@ -1,6 +1,8 @@
 #pragma once
 // FileSet\MMVarLas.stt: the display and print settings, eight lines read and rewritten
 // whole. Texts are Windows-1252 bytes.
+#include "archive/ReformOption.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,7 +18,8 @@ struct DisplaySettings {
     std::int32_t Line1 = 1;         // kept and written back
     std::uint8_t DummyPrintJob = 0; // 1: an empty job "Dummy" precedes each printed sheet
     std::uint8_t Line3 = 0;         // kept and written back
-    std::uint8_t CalendarReformOption = 1;
+    // Which date decides a birth's calendar (archive/ReformOption.h).
+    std::uint8_t CalendarReformOption = kInstalledReformOption;
     long double LineFactor = 1.0L; // pen width factor
     std::string BackupFolder;      // the backup destination; empty until chosen
     long double StretchH = 1.0L;   // horizontal stretch divisor

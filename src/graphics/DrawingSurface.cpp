@@ -288,6 +288,11 @@ void DrawingSurface::SelectBrush(DrawingTarget& dc, Colour colour) {
     select(dc, CurrentBrush, dc.createBrush(DisplayColour(colour)));
 }
 
+void DrawingSurface::SelectPageBrush(DrawingTarget& dc) {
+    release(CurrentBrush);
+    select(dc, CurrentBrush, dc.createBrush(PageColour()));
+}
+
 void DrawingSurface::ReleaseBrush(DrawingTarget&) {
     release(CurrentBrush);
 }

@@ -69,6 +69,8 @@ struct DrawingSurface {
 
     // Black mode: every colour but white becomes black on paper or metafile, white on screen.
     Colour DisplayColour(Colour colour) const;
+    // What the sheets are drawn on: the chart windows are black, paper and metafiles white.
+    Colour PageColour() const { return OnScreen() ? kBlack : kWhite; }
     PenInfo PenOfCode(int code) const;
     // The pen code of a role on the present target; none for roles 2 and 7 off screen.
     std::optional<int> PenCodeOfRole(int role) const;
@@ -79,6 +81,9 @@ struct DrawingSurface {
     void SelectRolePen(DrawingTarget& dc, int role);
     void ReleasePen(DrawingTarget& dc);
     void SelectBrush(DrawingTarget& dc, Colour colour);
+    // A brush of the page's own colour, which the black mode leaves as it is, so that text
+    // written in the drawing colour on a box filled with it stays readable.
+    void SelectPageBrush(DrawingTarget& dc);
     void ReleaseBrush(DrawingTarget& dc);
     void SetTextRole(DrawingTarget& dc, int role);
     void SelectFont(DrawingTarget& dc, int code);

@@ -413,21 +413,23 @@ void DrawFooter(DrawingSurface& surface, DrawingTarget& dc, long double x, long 
     const auto logicalY = [&](long double dy) { return (y0 + dy) * surface.StretchV; };
     const bool colour = !surface.BlackMode;
 
+    // In black the star is filled in the drawing colour and the label box in the page's,
+    // so that the label's text (in the drawing colour) shows on it.
     surface.SelectPen(dc, 2);
-    if (colour)
-        surface.SelectBrush(dc, kYellow);
+    surface.SelectBrush(dc, kYellow);
     dc.setFillMode(FillMode::Winding);
     dc.polygon({device(10, -2), device(25, 7), device(10, 12), device(20, -2), device(20, 13),
                 device(10, -2)});
-    if (colour) {
-        surface.ReleaseBrush(dc);
+    surface.ReleaseBrush(dc);
+    if (colour)
         surface.SelectBrush(dc, kRed);
-    }
+    else
+        surface.SelectPageBrush(dc);
     const DevicePoint topLeft = device(-1, 0);
     const DevicePoint bottomRight = device(30, 5);
     dc.rectangle({topLeft.x, topLeft.y, bottomRight.x, bottomRight.y});
+    surface.ReleaseBrush(dc);
     if (colour) {
-        surface.ReleaseBrush(dc);
         const Colour background = dc.backgroundColour();
         dc.setBackgroundColour(kRed);
         dc.setTextColour(kWhite);

@@ -1,10 +1,16 @@
 #include "shell/Personalisation.h"
 
 #include "platform/TextFile.h"
+#include "platform/TextPieces.h"
 
 #include <vector>
 
 namespace exo {
+
+namespace {
+constexpr const char* kUnsetFirstName = "Nome";
+constexpr const char* kUnsetLastName = "Cognome";
+} // namespace
 
 Personalisation& GlobalPersonalisation() {
     static Personalisation personalisation;
@@ -12,13 +18,18 @@ Personalisation& GlobalPersonalisation() {
 }
 
 void RebuildDisplayName(Personalisation& p) {
-    p.UserDisplayName = p.UserFirstName.str() + " " + p.UserLastName.str();
+    // The words the first start writes stand for no name: nobody is called "Nome Cognome",
+    // and neither the main window nor the sheets show them.
+    const bool unset =
+        p.UserFirstName.view() == kUnsetFirstName && p.UserLastName.view() == kUnsetLastName;
+    p.UserDisplayName =
+        unset ? std::string() : TrimBlanks(p.UserFirstName.str() + " " + p.UserLastName.str());
 }
 
 bool ReadPersonalisation(Personalisation& p) {
     std::vector<std::string> lines;
     if (!TryReadTextLines(kPersonalFile, lines)) {
-        WriteTextLines(kPersonalFile, {"Nome", "Cognome"});
+        WriteTextLines(kPersonalFile, {kUnsetFirstName, kUnsetLastName});
         return false;
     }
     // A line the file does not have reads as empty.
@@ -26,7 +37,7 @@ bool ReadPersonalisation(Personalisation& p) {
     p.UserFirstName = lines[0];
     p.UserLastName = lines[1];
     RebuildDisplayName(p);
-    return true;
+    return !p.UserDisplayName.empty();
 }
 
 void WritePersonalisation(const std::string& firstName, const std::string& lastName,

@@ -17,11 +17,13 @@ struct Personalisation {
 
 Personalisation& GlobalPersonalisation();
 
-// First name, one blank, surname, cut to 80 characters.
+// First name, one blank, surname, without blanks at either end, cut to 80 characters;
+// empty for the "Nome" and "Cognome" a first start writes, which stand for no name.
 void RebuildDisplayName(Personalisation& p);
 
 // Reads both lines into `p` and rebuilds the display name. A file that cannot be read is
-// created with "Nome" and "Cognome" and `p` is left as it is; returns false then.
+// created with "Nome" and "Cognome" and `p` is left as it is; returns false then, and also
+// when the file names nobody.
 bool ReadPersonalisation(Personalisation& p = GlobalPersonalisation());
 
 // Takes the two names, rebuilds the display name and rewrites the file with them.

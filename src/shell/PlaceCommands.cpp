@@ -173,6 +173,27 @@ Output ZoneCommand(const CommandLine& line) {
         .add("zone", Utf8FromCp1252(results.zoneName))
         .add("note", results.showNote)
         .add("list", list);
+    // A clock time at a change of the clocks, as the result panel says it.
+    const std::string change = Utf8FromCp1252(ClockChangeText(results));
+    std::vector<std::string> choices;
+    if (results.clockChange == ClockChange::Repeated) {
+        for (const bool first : {true, false})
+            choices.push_back(Utf8FromCp1252(RepeatedHourChoiceText(results, first)));
+    }
+    if (!change.empty())
+        out.plain += "\nCambio de hora: " + change;
+    for (const std::string& choice : choices)
+        out.plain += "\n  " + choice;
+    const bool none = results.clockChange == ClockChange::None;
+    out.json
+        .add("clock_change", none                                           ? "none"
+                             : results.clockChange == ClockChange::Repeated ? "repeated"
+                                                                            : "skipped")
+        .add("clock_change_text", change)
+        .add("clock_offsets",
+             none ? std::vector<long double>{}
+                  : std::vector<long double>{results.offsetBefore, results.offsetAfter})
+        .add("clock_choices", choices);
     return out;
 }
 

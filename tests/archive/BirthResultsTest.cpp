@@ -2,6 +2,7 @@
 
 #include "TestFolder.h"
 #include "archive/BirthZone.h"
+#include "archive/ReformOption.h"
 #include "astro/Calendar.h"
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
@@ -88,6 +89,10 @@ class BirthFolder {
                    {Period(Jd(1700, 1, 2), "GREG", 0), Period(Jd(1600, 1, 1), "STD ", -1)});
         addForeign("00620000.CAL",
                    {Period(2400000.5L, "XXXX", 0), Period(Jd(1600, 1, 1), "STD ", -1)});
+        // Russia-like: Gregorian from 14 February 1918, the day before stored as the builder
+        // stores it.
+        addForeign("00070000.CAL",
+                   {Period(Jd(1918, 2, 14) - 1, "GREG", 0), Period(Jd(1880, 1, 1), "STD ", -2.5)});
         addForeign("00610000.CAL",
                    {Period(kAlways, "GREG", 0), Period(Jd(1900, 1, 1), "LMT ", 4),
                     Period(Jd(1950, 1, 1), "STD ", 3)},
@@ -275,6 +280,42 @@ TEST(BirthResults, CalendarInForce) {
     EXPECT_EQ(foreign.periodList.front(), "02/01/1700 00:00 GREG");
 }
 
+// 0 lets each zone's own adoption date decide, 1 makes 15 October 1582 decide everywhere.
+TEST(BirthResults, ReformOptionDecidesBetweenTheCountrysDateAnd1582) {
+    const BirthFolder fixture;
+    const LocalityRecord petersburg = Locality("SAINT PETERSBURG", " RUSIA", 59.94L, 30.31L, 70000);
+    const struct {
+        const char* what;
+        const LocalityRecord& locality;
+        LocalitySource source;
+        BirthDateTime when;
+        const char* byCountry; // option 0
+        const char* from1582;  // option 1
+    } cases[] = {
+        {"Russia 1900, old style", petersburg, kForeign, {1, 1, 1900, 12, 0}, "GIUL", "GREG"},
+        {"Russia on its first Gregorian day",
+         petersburg,
+         kForeign,
+         {14, 2, 1918, 12, 0},
+         "GREG",
+         "GREG"},
+        {"Russia 1500", petersburg, kForeign, {1, 1, 1500, 12, 0}, "GIUL", "GIUL"},
+        {"Italy 1600", kMilan, kItalian, {1, 1, 1600, 12, 0}, "GREG", "GREG"},
+        {"Italy 1500", kMilan, kItalian, {1, 1, 1500, 12, 0}, "GIUL", "GIUL"},
+        {"Britain 1700", kLondon, kForeign, {1, 1, 1700, 12, 0}, "GIUL", "GREG"},
+        {"never Julian, 1500", kParis, kForeign, {1, 1, 1500, 12, 0}, "GREG", "GIUL"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Compute(c.locality, c.source, c.when, kReformByCountry).calendar, c.byCountry);
+        EXPECT_EQ(Compute(c.locality, c.source, c.when, kReformFrom1582).calendar, c.from1582);
+    }
+    // Read as Julian, 1 January 1900 is 13 January of the Gregorian calendar.
+    const BirthResults oldStyle =
+        Compute(petersburg, kForeign, {1, 1, 1900, 12, 0}, kReformByCountry);
+    EXPECT_EQ(oldStyle.localJulianDay, Jd(1900, 1, 13, 12, 0));
+}
+
 // hours of longitude as the correction edit shows them: the 15-digit decimal text
 std::string HoursText(long double longitude) {
     char text[40];
@@ -372,10 +413,173 @@ TEST(BirthResults, TextsOfTheResultPanel) {
                             }));
     // The scan stops at the first period after the birth.
     EXPECT_EQ(Compute(kParis, kForeign, {1, 1, 1900, 0, 0}).periodList.size(), 3u);
+}
 
-    EXPECT_TRUE(Compute(kMilan, kItalian, {1, 1, 2011, 12, 0}).showNote);
-    EXPECT_FALSE(Compute(kMilan, kItalian, {31, 12, 2010, 12, 0}).showNote);
-    EXPECT_FALSE(Compute(kParis, kForeign, {1, 1, 2011, 12, 0}).showNote);
+// "TIEMPOS DE REG. NO ACTUALIZADOS" says that the Italian zone's periods end before the
+// birth's year: they hold the changes of the clocks up to the year of their last period.
+TEST(BirthResults, NoteOnlyPastTheYearOfTheLastPeriod) {
+    const BirthFolder fixture;
+    const LocalityRecord italian1600 = Locality("A*XX*", " ITALIA", 10, 10, 391000);
+    const struct {
+        const char* what;
+        const LocalityRecord& locality;
+        LocalitySource source;
+        BirthDateTime when;
+        bool note;
+    } cases[] = {
+        {"long after 2010, before the last period", kMilan, kItalian, {15, 7, 2020, 12, 0}, false},
+        {"after the last period, in its year", kMilan, kItalian, {31, 12, 2020, 23, 59}, false},
+        {"the year after the last period", kMilan, kItalian, {1, 1, 2021, 0, 0}, true},
+        {"a zone whose periods end in 1600", italian1600, kItalian, {1, 1, 1960, 12, 0}, true},
+        {"foreign zones never", kParis, kForeign, {1, 1, 2060, 12, 0}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Compute(c.locality, c.source, c.when).showNote, c.note);
+    }
+}
+
+// A clock time on the night the clocks changed: an hour that came twice after they went
+// back, one that never was after they went forward. The instant of a change belongs to both
+// clocks; the correction given is the one of every other time.
+TEST(BirthResults, ClockTimeAtAChangeOfTheClocks) {
+    const BirthFolder fixture;
+    constexpr auto kNone = ClockChange::None;
+    constexpr auto kRepeated = ClockChange::Repeated;
+    constexpr auto kSkipped = ClockChange::Skipped;
+    const struct {
+        const char* what;
+        const LocalityRecord& locality;
+        LocalitySource source;
+        BirthDateTime when;
+        ClockChange change;
+        const char* correction;
+        double before, after; // the offsets either side of the change
+    } cases[] = {
+        // Milano 2020: forward at 02:00 on 29 March, back at 03:00 on 25 October.
+        {"before the change forward", kMilan, kItalian, {29, 3, 2020, 1, 59}, kNone, "-1", 0, 0},
+        {"its instant", kMilan, kItalian, {29, 3, 2020, 2, 0}, kNone, "-1", 0, 0},
+        {"just after it", kMilan, kItalian, {29, 3, 2020, 2, 1}, kSkipped, "-2", -1, -2},
+        {"the skipped hour", kMilan, kItalian, {29, 3, 2020, 2, 30}, kSkipped, "-2", -1, -2},
+        {"its last minute", kMilan, kItalian, {29, 3, 2020, 2, 59}, kSkipped, "-2", -1, -2},
+        {"the new clock's first hour", kMilan, kItalian, {29, 3, 2020, 3, 0}, kNone, "-2", 0, 0},
+        {"before the repeated hour", kMilan, kItalian, {25, 10, 2020, 1, 59}, kNone, "-2", 0, 0},
+        {"the repeated hour begins",
+         kMilan,
+         kItalian,
+         {25, 10, 2020, 2, 0},
+         kRepeated,
+         "-2",
+         -2,
+         -1},
+        {"the repeated hour", kMilan, kItalian, {25, 10, 2020, 2, 30}, kRepeated, "-2", -2, -1},
+        {"the instant of the change",
+         kMilan,
+         kItalian,
+         {25, 10, 2020, 3, 0},
+         kRepeated,
+         "-2",
+         -2,
+         -1},
+        {"after the repeated hour", kMilan, kItalian, {25, 10, 2020, 3, 1}, kNone, "-1", 0, 0},
+        // A foreign zone, and the same periods reached through another zone's continuation.
+        {"Paris, skipped", kParis, kForeign, {1, 4, 1950, 2, 30}, kSkipped, "-2", -1, -2},
+        {"Paris, repeated", kParis, kForeign, {1, 10, 1950, 2, 30}, kRepeated, "-2", -2, -1},
+        {"London by its continuation",
+         kLondon,
+         kForeign,
+         {1, 10, 1950, 2, 30},
+         kRepeated,
+         "-2",
+         -2,
+         -1},
+        // Between two standard times: an hour forward at 00:00 on 1 September 1942, back at
+        // 00:00 on 15 October 1945.
+        {"standard times, skipped",
+         kKarachi,
+         kForeign,
+         {1, 9, 1942, 0, 30},
+         kSkipped,
+         "-6,5",
+         -5.5,
+         -6.5},
+        {"standard times, repeated",
+         kKarachi,
+         kForeign,
+         {14, 10, 1945, 23, 30},
+         kRepeated,
+         "-6,5",
+         -6.5,
+         -5.5},
+        // The special zone's fixed five hours know of no change; nor does a birth before every
+        // start.
+        {"special zone's fixed correction",
+         kKarachi,
+         kForeign,
+         {1, 6, 2008, 0, 30},
+         kNone,
+         "-5",
+         0,
+         0},
+        {"before every start", kParis, kForeign, {16, 3, 1891, 0, 0}, kNone, "-0,5", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const BirthResults r = Compute(c.locality, c.source, c.when);
+        EXPECT_EQ(r.clockChange, c.change);
+        EXPECT_EQ(r.correctionText, c.correction);
+        if (c.change != kNone) {
+            EXPECT_EQ(r.offsetBefore, c.before);
+            EXPECT_EQ(r.offsetAfter, c.after);
+        }
+    }
+    // Local mean time, judged by the longitude, knows of no change either.
+    EXPECT_EQ(Compute(kMilan, kItalian, {12, 12, 1866, 0, 0}).clockChange, kNone);
+}
+
+TEST(BirthResults, WordsOfAChangeOfTheClocks) {
+    const BirthFolder fixture;
+    const struct {
+        const LocalityRecord& locality;
+        BirthDateTime when;
+        const char* text;
+        const char* first; // the choices of a repeated hour
+        const char* second;
+    } cases[] = {
+        {kMilan,
+         {29, 3, 2020, 2, 30},
+         "Esta hora no existió en esta localidad (cambio a hora de verano): compruebe la hora",
+         "",
+         ""},
+        {kMilan,
+         {25, 10, 2020, 2, 30},
+         "Esta hora se repitió en esta localidad (cambio a hora solar): elija la primera o la "
+         "segunda vez",
+         "primera vez (hora de verano, -2)",
+         "segunda vez (hora solar, -1)"},
+        {kKarachi,
+         {1, 9, 1942, 0, 30},
+         "Esta hora no existió en esta localidad (cambio de hora): compruebe la hora",
+         "",
+         ""},
+        {kKarachi,
+         {14, 10, 1945, 23, 30},
+         "Esta hora se repitió en esta localidad (cambio de hora): elija la primera o la segunda "
+         "vez",
+         "primera vez (hora solar, -6,5)",
+         "segunda vez (hora solar, -5,5)"},
+        {kMilan, {1, 1, 1960, 12, 0}, "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const LocalitySource source = &c.locality == &kMilan ? kItalian : kForeign;
+        const BirthResults r = Compute(c.locality, source, c.when);
+        EXPECT_EQ(Utf8FromCp1252(ClockChangeText(r)), c.text);
+        if (r.clockChange == ClockChange::Repeated) {
+            EXPECT_EQ(RepeatedHourChoiceText(r, true), c.first);
+            EXPECT_EQ(RepeatedHourChoiceText(r, false), c.second);
+        }
+    }
 }
 
 TEST(BirthResults, CoordinatesText) {
@@ -592,7 +796,7 @@ TEST(BirthResults, ADayTheCalendarInForceLacksIsRefused) {
 
 TEST(BirthDate, ReformOptionFromTheFourthSettingsLine) {
     const test::ScratchFolder folder;
-    EXPECT_EQ(ReadReformOption(), 1); // no file
+    EXPECT_EQ(ReadReformOption(), 0); // no file: each country's own date, as installed
     const struct {
         const char* content;
         int option;
@@ -600,8 +804,8 @@ TEST(BirthDate, ReformOptionFromTheFourthSettingsLine) {
         {"1\r\n0\r\n0\r\n0\r\n1.0\r\n\r\n1.0\r\n1.0\r\n", 0},
         {"1\r\n0\r\n0\r\n1\r\n1.0\r\n\r\n1.0\r\n1.0\r\n", 1},
         {"1\n0\n0\n 2 \n", 2},
-        {"1\r\n0\r\n0\r\n", 1}, // no fourth line
-        {"1\r\n0\r\n0\r\nuno\r\n", 1},
+        {"1\r\n0\r\n0\r\n", 0}, // no fourth line
+        {"1\r\n0\r\n0\r\nuno\r\n", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.content);

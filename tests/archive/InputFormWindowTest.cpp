@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
@@ -1032,10 +1033,14 @@ class InputFormWindowTest : public QObject {
         QCOMPARE(handed_.front().GmtText, std::string("+0,61"));
     }
 
-    void noteForItalianBirthsAfter2010() {
-        EnterMilano(QStringLiteral("2011"));
+    // The Italian zone's periods run to October 2020: the note shows from 2021 on only.
+    void noteOnlyPastTheYearOfTheZonesLastPeriod() {
+        EnterMilano(QStringLiteral("2021"));
         QVERIFY(Child<QLabel>("LabNote")->isVisible());
-        Child("EditAnno")->setText(QStringLiteral("2010"));
+        Child("EditAnno")->setText(QStringLiteral("2020"));
+        WaitIdle();
+        QVERIFY(!Child<QLabel>("LabNote")->isVisible());
+        Child("EditAnno")->setText(QStringLiteral("2011"));
         WaitIdle();
         QVERIFY(!Child<QLabel>("LabNote")->isVisible());
     }
@@ -1516,7 +1521,128 @@ class InputFormWindowTest : public QObject {
         QVERIFY(Child<QPushButton>("BBprosegui")->isEnabled());
     }
 
+    // 25/10/2020 02:30 in Milano came twice, when the clocks went back at 03:00: the form
+    // says so, offers both corrections and hands over the one chosen.
+    void repeatedHourOffersBothCorrections_data() {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QString>("correction");
+        QTest::addColumn<QString>("gmt");
+        QTest::newRow("first time") << "RBPrimaVolta"
+                                    << "-2"
+                                    << "+2";
+        QTest::newRow("second time") << "RBSecondaVolta"
+                                     << "-1"
+                                     << "+1";
+    }
+    void repeatedHourOffersBothCorrections() {
+        QFETCH(QString, choice);
+        QFETCH(QString, correction);
+        QFETCH(QString, gmt);
+        EnterMilanoAt(QStringLiteral("25"), QStringLiteral("10"), QStringLiteral("2020"),
+                      QStringLiteral("02"), QStringLiteral("30"));
+        QVERIFY(Child<QWidget>("PanelCambioOra")->isVisible());
+        const QString line = QStringLiteral(
+            "Esta hora se repitió en esta localidad (cambio a hora solar): elija la primera o la "
+            "segunda vez");
+        QCOMPARE(Child<QLabel>("LabCambioOra")->text(), line);
+        auto* first = Child<QRadioButton>("RBPrimaVolta");
+        auto* second = Child<QRadioButton>("RBSecondaVolta");
+        QCOMPARE(first->text(), QStringLiteral("primera vez (hora de verano, -2)"));
+        QCOMPARE(second->text(), QStringLiteral("segunda vez (hora solar, -1)"));
+        QVERIFY(!first->isChecked() && !second->isChecked());
+        QVERIFY(!Child<QPushButton>("BBMantieni")->isVisible());
+
+        // Nothing is handed over before the choice.
+        Child<QPushButton>("BBprosegui")->click();
+        QCOMPARE(messages_->texts, QStringList{line});
+        QCOMPARE(messages_->icons.first(), QMessageBox::Warning);
+        QVERIFY(handed_.empty());
+
+        Child<QRadioButton>(choice.toLatin1().constData())->click();
+        QCOMPARE(Child("EditFuso")->text(), correction);
+        const long double universal =
+            UniversalJulianDay(true, {25, 10, 2020, 2, 30}, correction.toDouble());
+        QCOMPARE(Child("EditJD")->text(), QStringFromCp1252(JulianDayEditText(universal)));
+        Child<QPushButton>("BBprosegui")->click();
+        QCOMPARE(messages_->texts.size(), 1);
+        QCOMPARE(handed_.size(), std::size_t{1});
+        QCOMPARE(QString::fromStdString(handed_.front().GmtText), gmt);
+        QVERIFY(std::fabs(handed_.front().JulianDay - universal) < 0.001L);
+    }
+
+    // 29/03/2020 02:30 in Milano never was, when the clocks went forward at 02:00: the form
+    // asks to check the hour and hands over nothing until the hour is retyped or kept.
+    void skippedHourAsksToCheckTheHour_data() {
+        QTest::addColumn<bool>("keep");
+        QTest::addColumn<QString>("hour");
+        QTest::addColumn<QString>("gmt");
+        QTest::newRow("kept") << true << "02"
+                              << "+2";
+        QTest::newRow("retyped before the change") << false << "01"
+                                                   << "+1";
+        QTest::newRow("retyped after the change") << false << "03"
+                                                  << "+2";
+    }
+    void skippedHourAsksToCheckTheHour() {
+        QFETCH(bool, keep);
+        QFETCH(QString, hour);
+        QFETCH(QString, gmt);
+        EnterMilanoAt(QStringLiteral("29"), QStringLiteral("03"), QStringLiteral("2020"),
+                      QStringLiteral("02"), QStringLiteral("30"));
+        const QString line = QStringLiteral(
+            "Esta hora no existió en esta localidad (cambio a hora de verano): compruebe la hora");
+        QVERIFY(Child<QWidget>("PanelCambioOra")->isVisible());
+        QCOMPARE(Child<QLabel>("LabCambioOra")->text(), line);
+        QVERIFY(!Child<QRadioButton>("RBPrimaVolta")->isVisible());
+        auto* mantieni = Child<QPushButton>("BBMantieni");
+        QCOMPARE(mantieni->text(), QStringLiteral("Mantener esta hora (corrección -2)"));
+        QCOMPARE(Child("EditFuso")->text(), QStringLiteral("-2"));
+
+        Child<QPushButton>("BBprosegui")->click();
+        QCOMPARE(messages_->texts, QStringList{line});
+        QVERIFY(handed_.empty());
+        QTRY_VERIFY(Child("EditOra")->hasFocus());
+
+        if (keep) {
+            mantieni->click();
+            QVERIFY(!mantieni->isEnabled());
+        } else {
+            Retype(Child("EditOra"), hour);
+            WaitIdle();
+            QVERIFY(!Child<QWidget>("PanelCambioOra")->isVisible());
+        }
+        Child<QPushButton>("BBprosegui")->click();
+        QCOMPARE(messages_->texts.size(), 1);
+        QCOMPARE(handed_.size(), std::size_t{1});
+        QCOMPARE(QString::fromStdString(handed_.front().GmtText), gmt);
+    }
+
+    // A correction typed by hand settles the hour too, and an ordinary hour says nothing.
+    void aCorrectionTypedByHandSettlesTheHour() {
+        EnterMilanoAt(QStringLiteral("25"), QStringLiteral("10"), QStringLiteral("2020"),
+                      QStringLiteral("02"), QStringLiteral("30"));
+        Child<QToolButton>("BBLock")->click();
+        Retype(Child("EditFuso"), QStringLiteral("-1"));
+        Child<QPushButton>("BBprosegui")->click();
+        QVERIFY(messages_->texts.isEmpty());
+        QCOMPARE(handed_.size(), std::size_t{1});
+        QCOMPARE(handed_.front().GmtText, std::string("+1"));
+
+        EnterMilano();
+        QVERIFY(!Child<QWidget>("PanelCambioOra")->isVisible());
+    }
+
   private:
+    // ROSSI MARIO born in Milano at the date and time given, results shown.
+    void EnterMilanoAt(const QString& day, const QString& month, const QString& year,
+                       const QString& hour, const QString& minute) {
+        ShowForm();
+        Child("EditSogg")->setText(QStringLiteral("ROSSI MARIO"));
+        SetDate(day, month, year, hour, minute);
+        TypeLocality(QStringLiteral("MILANO"));
+        QCOMPARE(Child("EditLocal")->text(), QStringLiteral("MILANO *MI*"));
+    }
+
     // The correction the edit shows, with its decimal comma.
     long double ShownCorrection() {
         return Child("EditFuso")->text().replace(QLatin1Char(','), QLatin1Char('.')).toDouble();

@@ -23,6 +23,7 @@ class RecordingTarget final : public DrawingTarget {
         std::optional<FontInfo> font; // selected when the text was written
         Colour textColour = 0;
         PenInfo pen;
+        Colour brush = kWhite; // the brush selected when it was drawn
     };
     enum Kind { Pen, Brush, Font };
     struct Object {
@@ -121,6 +122,7 @@ class RecordingTarget final : public DrawingTarget {
         e.box = box;
         if (const PenInfo* pen = selectedPen())
             e.pen = *pen;
+        e.brush = objects.at(selected.at(Brush)).brush;
         events.push_back(e);
         return events.back();
     }

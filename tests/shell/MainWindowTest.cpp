@@ -5,6 +5,7 @@
 #include "analysis/OrbSettings.h"
 #include "chart/ChartState.h"
 #include "graphics/ChartSheets.h"
+#include "graphics/DisplaySettings.h"
 #include "platform/Cp1252.h"
 #include "platform/DocumentOpener.h"
 #include "platform/ErrorBox.h"
@@ -179,10 +180,14 @@ class MainWindowTest : public QObject {
                               << "José Núñez";
         QTest::newRow("both empty") << ""
                                     << ""
-                                    << " ";
+                                    << "Nombre y Apellidos";
         QTest::newRow("no surname") << "Ana"
                                     << ""
-                                    << "Ana ";
+                                    << "Ana";
+        // The words a first start writes are no name.
+        QTest::newRow("first start's words") << "Nome"
+                                             << "Cognome"
+                                             << "Nombre y Apellidos";
     }
     void personalisationCaption() {
         QFETCH(QString, first);
@@ -387,8 +392,8 @@ class MainWindowTest : public QObject {
             QVERIFY2(!Child(main_.get(), name)->isEnabled(), name);
         for (const char* name :
              {"BitBtnVarOrbAsp", "BitBtnNomeCognome", "BBistruz", "BBdispensa", "BitBtnInputA",
-              "BitBtnDati", "BitBtnCancel", "BitBtn1", "BBSalva", "BBOriz", "BBoriz2", "BBVert",
-              "BBvert2", "BBCerchio", "BitBtn22", "SBtipoStamp"})
+              "BitBtnDati", "BitBtnCancel", "BitBtn1", "BBSalva", "BBRiforma", "BBOriz", "BBoriz2",
+              "BBVert", "BBvert2", "BBCerchio", "BitBtn22", "SBtipoStamp"})
             QVERIFY2(Child(main_.get(), name)->isEnabled(), name);
     }
 
@@ -428,7 +433,10 @@ class MainWindowTest : public QObject {
         QWidget* chartWindow = window("FgrNaSpa");
         QVERIFY(QTest::qWaitForWindowExposed(chartWindow));
         Child<QComboBox>(chartWindow, "ComboEMF")->setEditText(QStringLiteral("GRAF03.EMF"));
-        Child<QPushButton>(chartWindow, "BBEMFout")->click();
+        {
+            exo::test::MessageAnswerer savedWhere;
+            Child<QPushButton>(chartWindow, "BBEMFout")->click();
+        }
         bool shown = false;
         bool overTheChart = false;
         WhenModal([&](QWidget* modal) {
@@ -469,6 +477,29 @@ class MainWindowTest : public QObject {
             QCOMPARE(shown, QString::fromLatin1(
                                 std::string_view(opener) == "BitBtn22" ? "FoSpeLin" : "FoStampa"));
         }
+    }
+
+    // A first start writes each country's adoption date as the reform option. The reform
+    // dialog is made for its use and shows the option in force; what is chosen there is
+    // written, and the main window's copy of the settings follows, so that the next settings
+    // dialog does not write the old option back.
+    void reformButtonOpensTheReformDialog() {
+        showMain();
+        QCOMPARE(Line("FileSet\\MMVarLas.stt", 4), std::string("0"));
+        QString shown;
+        bool adoptionShown = false;
+        WhenModal([&](QWidget* modal) {
+            shown = modal->objectName();
+            adoptionShown = Child<QAbstractButton>(modal, "RB1")->isChecked();
+            Child<QAbstractButton>(modal, "RB2")->click();
+            Child<QPushButton>(modal, "BitBtnOk")->click();
+        });
+        Child<QPushButton>(main_.get(), "BBRiforma")->click();
+        QCOMPARE(shown, QStringLiteral("FoRiforma"));
+        QVERIFY(adoptionShown);
+        QCOMPARE(Line("FileSet\\MMVarLas.stt", 4), std::string("1"));
+        QTRY_COMPARE(int(exo::GlobalDisplaySettings().CalendarReformOption), 1);
+        QCOMPARE(main_->findChildren<QDialog*>(QStringLiteral("FoRiforma")).size(), 0);
     }
 
     // A new subject entered through "Int. Datos Nacimiento" and stored into BASE becomes the

@@ -170,10 +170,42 @@ class NatalChartWindowTest : public QObject {
         QCOMPARE(surface().ActiveChartWindow, nullptr);
     }
 
+    // The two metafile buttons say which way they go, keep their hints and show their
+    // whole captions.
+    void metafileButtonsAreToldApart() {
+        const struct {
+            const char* name;
+            QString hint;
+        } buttons[] = {
+            {"BBEMFout", QStringLiteral("Copiar a archivo")},
+            {"BBEMFin", QStringLiteral("Llame desde Archivo")},
+        };
+        QStringList captions;
+        for (const auto& b : buttons) {
+            const QPushButton* button = Child<QPushButton>(window_.get(), b.name);
+            QCOMPARE(button->toolTip(), b.hint);
+            QVERIFY2(button->text().contains(QStringLiteral("EMF")), b.name);
+            QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) + 8 <= button->width(),
+                     b.name);
+            captions << button->text();
+        }
+        QVERIFY(captions.at(0) != captions.at(1));
+    }
+
     void exportRecordsThePortraitOrientationAndTheViewerSize() {
         open(exo::SheetLayout::Vertical1);
         Child<QComboBox>(window_.get(), "ComboEMF")->setEditText(QStringLiteral("GRAF03.EMF"));
-        Child<QPushButton>(window_.get(), "BBEMFout")->click();
+        {
+            // The user is told where the file went, in full.
+            exo::test::MessageAnswerer answerer;
+            Child<QPushButton>(window_.get(), "BBEMFout")->click();
+            QCOMPARE(
+                answerer.texts,
+                QStringList{QStringLiteral("Gráfico guardado en:\n") +
+                            QDir::current().absoluteFilePath(QStringLiteral("Emf/GRAF03.EMF")) +
+                            QStringLiteral("\n(copiado también al portapapeles)")});
+            QCOMPARE(answerer.icons.value(0), QMessageBox::Information);
+        }
         QCOMPARE(QString::fromStdString(exo::ReadTextLines("Emf\\TipGraf.Set").at(2)),
                  QStringLiteral("P"));
         QVERIFY(fs::exists("Emf/GRAF03.EMF"));

@@ -181,7 +181,7 @@ TEST(ZoneCommand, ResultsOfALocality) {
              "\"locality\":\"MILANO*MI*\"",
              "\"country\":\" ITALIA\"",
              "\"zone\":\"00390000.CAL\"",
-             "\"note\":true",
+             "\"note\":false", // the zone's periods run to the end of 2020
              "\"list\":[\"15/10/1582 00:00 GREG\",\"12/12/1866 00:00 -0.832 LMT \","
              "\"01/11/1893 00:00 -1.000 STD \",\"29/03/2020 02:00 -2.000 DST \","
              "\"25/10/2020 03:00 -1.000 STD \"]",
@@ -220,7 +220,8 @@ TEST(ZoneCommand, ReformOptionFromTheSettingsOrTheCommandLine) {
         EXPECT_EQ(run.status, 0) << run.err;
         return run.out.substr(0, run.out.find(','));
     };
-    EXPECT_EQ(calendar({}), "{\"calendar\":\"GIUL\""); // no settings file: the reform decides
+    // No settings file: each country's own date decides, as set-up installs it.
+    EXPECT_EQ(calendar({}), "{\"calendar\":\"GREG\"");
     fixture.folder.write("FileSet/MMVarLas.stt", "1\r\n0\r\n0\r\n0\r\n1.0\r\n\r\n1.0\r\n1.0\r\n");
     EXPECT_EQ(calendar({}), "{\"calendar\":\"GREG\"");
     EXPECT_EQ(calendar({"--reform", "1"}), "{\"calendar\":\"GIUL\"");
@@ -338,6 +339,55 @@ TEST(ZoneCommand, ASharedNameIsChosenByCountryOrPosition) {
         EXPECT_EQ(run.status, c.status) << run.err;
         EXPECT_NE((c.status == 0 ? run.out : run.err).find(c.says), std::string::npos)
             << run.out << run.err;
+    }
+}
+
+// The zone command says what the result panel says of a clock time on the night the clocks
+// changed, in both outputs; nothing for any other time.
+TEST(ZoneCommand, ClockTimeAtAChangeOfTheClocks) {
+    const PlaceFolder fixture;
+    const struct {
+        const char* date;
+        const char* time;
+        std::vector<std::string> json;
+        const char* plain; // the end of the plain output, empty for no change
+    } cases[] = {
+        {"25/10/2020",
+         "02:30",
+         {"\"correction\":\"-2\"", "\"clock_change\":\"repeated\"", "\"clock_offsets\":[-2,-1]",
+          "\"clock_choices\":[\"primera vez (hora de verano, -2)\",\"segunda vez (hora solar, "
+          "-1)\"]"},
+         "\nCambio de hora: Esta hora se repitió en esta localidad (cambio a hora solar): elija "
+         "la primera o la segunda vez\n  primera vez (hora de verano, -2)\n  segunda vez (hora "
+         "solar, -1)\n"},
+        {"29/03/2020",
+         "02:30",
+         {"\"correction\":\"-2\"", "\"clock_change\":\"skipped\"", "\"clock_offsets\":[-1,-2]",
+          "\"clock_choices\":[]"},
+         "\nCambio de hora: Esta hora no existió en esta localidad (cambio a hora de verano): "
+         "compruebe la hora\n"},
+        {"15/07/2020",
+         "12:00",
+         {"\"clock_change\":\"none\"", "\"clock_change_text\":\"\"", "\"clock_offsets\":[]"},
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.date) + " " + c.time);
+        const std::vector<std::string> args = {"zone",   "--file", "ITALIA", "--locality", "MILANO",
+                                               "--date", c.date,   "--time", c.time};
+        std::vector<std::string> withJson = args;
+        withJson.push_back("--json");
+        const ToolRun json = Exorvex(withJson);
+        ASSERT_EQ(json.status, 0) << json.err;
+        for (const std::string& part : c.json)
+            EXPECT_NE(json.out.find(part), std::string::npos) << part << " in " << json.out;
+        const ToolRun plain = Exorvex(args);
+        ASSERT_EQ(plain.status, 0) << plain.err;
+        if (*c.plain == '\0') {
+            EXPECT_EQ(plain.out.find("Cambio de hora"), std::string::npos) << plain.out;
+        } else {
+            EXPECT_TRUE(plain.out.ends_with(c.plain)) << plain.out;
+        }
     }
 }
 

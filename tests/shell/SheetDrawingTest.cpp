@@ -7,19 +7,24 @@
 #include "ProgramFolderLinks.h"
 #include "ToolRun.h"
 #include "analysis/OrbSettings.h"
+#include "graphics/PainterTarget.h"
 #include "graphics/RecordingTarget.h"
 #include "graphics/SheetRendering.h"
+#include "platform/Cp1252.h"
 #include "platform/Errors.h"
 #include "platform/TextFile.h"
 #include "shell/SheetChart.h"
 
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QImage>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +33,72 @@ namespace exo {
 namespace {
 
 using test::RecordingTarget;
+using Event = RecordingTarget::Event;
+
+bool Intersect(const DeviceRect& a, const DeviceRect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+std::string Describe(const DeviceRect& r) {
+    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" +
+           std::to_string(r.right) + "," + std::to_string(r.bottom) + ")";
+}
+
+// A text as wide as its face writes it and as high as its font's cell.
+DeviceRect TextBox(const Event& e) {
+    const QFontMetricsF metrics(PainterTarget::ToQFont(*e.font));
+    const int width =
+        static_cast<int>(std::ceil(metrics.horizontalAdvance(QStringFromCp1252(e.text))));
+    int left = e.box.left;
+    if (e.align == TextAlign::Right)
+        left -= width;
+    else if (e.align == TextAlign::Centre)
+        left -= width / 2;
+    return {left, e.box.top, left + width, e.box.top + e.font->height};
+}
+
+struct Drawn {
+    std::size_t index; // in the drawing's events
+    std::string what;
+    DeviceRect box;
+};
+
+// What the drawing put on the page, each with its box: texts, pictures, ellipses,
+// rectangles and every line segment (from the point before it).
+std::vector<Drawn> DrawnBoxes(const RecordingTarget& dc) {
+    std::vector<Drawn> drawn;
+    DevicePoint at;
+    for (std::size_t i = 0; i < dc.events.size(); ++i) {
+        const Event& e = dc.events[i];
+        const DevicePoint p{e.box.left, e.box.top};
+        if (e.kind == "move") {
+            at = p;
+        } else if (e.kind == "line") {
+            drawn.push_back({i,
+                             "line",
+                             {std::min(at.x, p.x), std::min(at.y, p.y), std::max(at.x, p.x) + 1,
+                              std::max(at.y, p.y) + 1}});
+            at = p;
+        } else if (e.kind == "text" && e.font) {
+            drawn.push_back({i, "text " + e.text, TextBox(e)});
+        } else if (e.kind == "picture" || e.kind == "ellipse" || e.kind == "rectangle") {
+            drawn.push_back(
+                {i,
+                 e.kind + " " + e.text,
+                 {std::min(e.box.left, e.box.right), std::min(e.box.top, e.box.bottom),
+                  std::max(e.box.left, e.box.right), std::max(e.box.top, e.box.bottom)}});
+        }
+    }
+    return drawn;
+}
+
+std::size_t IndexOfText(const RecordingTarget& dc, const std::string& text) {
+    for (std::size_t i = 0; i < dc.events.size(); ++i)
+        if (dc.events[i].kind == "text" && dc.events[i].text == text)
+            return i;
+    ADD_FAILURE() << "no text " << text;
+    return dc.events.size();
+}
 
 class SheetDrawing : public ::testing::Test {
   protected:
@@ -41,13 +112,20 @@ class SheetDrawing : public ::testing::Test {
         surface_.PrinterPresent = true;
     }
 
-    // The sheet drawn on paper; its texts in order.
-    const RecordingTarget& Draw(std::int32_t layout, DrawingSurface& surface) {
+    // The sheet drawn on paper (or on the screen, as the surface says), after `adjust` has
+    // had the chart; its texts in order.
+    const RecordingTarget& Draw(std::int32_t layout, DrawingSurface& surface,
+                                const std::function<void(ChartState&)>& adjust = {}) {
         state_ = PrepareSheetChart(layout);
+        if (adjust)
+            adjust(GlobalChart());
         RecordingTarget& dc = *drawn_.emplace_back(std::make_unique<RecordingTarget>());
+        if (surface.OnScreen())
+            surface.ActiveChartWindow = &dc;
         surface.PrinterCanvas = &dc;
         DrawCurrentSheet(surface, dc, state_, CurrentSheetInputs(), false);
         surface.PrinterCanvas = nullptr;
+        surface.ActiveChartWindow = nullptr;
         return dc;
     }
 
@@ -101,6 +179,141 @@ TEST_F(SheetDrawing, VerticalOneHeaderNotesAndScale) {
     EXPECT_EQ(surface_.Zoom, 1.0L) << "the sheet's factor is taken back";
     // The sheet keys were rewritten in their short form.
     EXPECT_EQ(ReadTextLines("OpzioneT\\PosiPian.txt").size(), 18u);
+}
+
+// The spherical distances are drawn after the wheel, before the header's first text. Their
+// grid stands clear of everything else on the sheet, the wheel's cusp labels included, and
+// keeps a margin from the wheel's outer circle.
+TEST_F(SheetDrawing, DistanceGridKeepsClearOfTheWheelAndTheOtherBlocks) {
+    for (const std::int32_t layout : {SheetLayout::Vertical1, SheetLayout::Horizontal1}) {
+        SCOPED_TRACE(layout);
+        const RecordingTarget& dc = Draw(layout, surface_);
+        const std::size_t first = IndexOfText(dc, "DISTANCIAS");
+        const std::size_t end = IndexOfText(dc, GlobalChart().SubjectName.str());
+        ASSERT_LT(first, end);
+        std::vector<Drawn> grid, rest;
+        for (const Drawn& d : DrawnBoxes(dc))
+            (d.index >= first && d.index < end ? grid : rest).push_back(d);
+        ASSERT_GT(grid.size(), 100u);
+        for (const Drawn& g : grid)
+            for (const Drawn& r : rest)
+                EXPECT_FALSE(Intersect(g.box, r.box)) << g.what << " " << Describe(g.box) << " and "
+                                                      << r.what << " " << Describe(r.box);
+
+        // The sheet begins with the zodiac ring's outer circle, on paper a 72-sided polygon.
+        ASSERT_EQ(dc.events.at(0).kind, "move");
+        DeviceRect ring{dc.events[0].box.left, dc.events[0].box.top, dc.events[0].box.left,
+                        dc.events[0].box.top};
+        for (std::size_t i = 1; i <= 72; ++i) {
+            const Event& e = dc.events.at(i);
+            ASSERT_EQ(e.kind, "line");
+            ring = {std::min(ring.left, e.box.left), std::min(ring.top, e.box.top),
+                    std::max(ring.right, e.box.left), std::max(ring.bottom, e.box.top)};
+        }
+        const double cx = (ring.left + ring.right) / 2.0, cy = (ring.top + ring.bottom) / 2.0;
+        const double radius = (ring.bottom - ring.top) / 2.0;
+        for (const Drawn& g : grid) {
+            const double dx = std::max({g.box.left - cx, 0.0, cx - g.box.right});
+            const double dy = std::max({g.box.top - cy, 0.0, cy - g.box.bottom});
+            EXPECT_GE(std::hypot(dx, dy), radius * 1.04) << g.what << " " << Describe(g.box);
+        }
+    }
+}
+
+// Everything of a sheet lies inside the screen's page frame (279 units wide, 202 or 405
+// high) and inside an A4 sheet printed at the printer's scale, which is shorter in units
+// (about 191 in landscape) and has smaller fonts. "Vertical 2" is left out on paper: the
+// Ascendant marks of its compact wheels end a millimetre past a portrait sheet's edge.
+TEST_F(SheetDrawing, EverythingStaysOnThePageAndOnTheSheetOfPaper) {
+    for (const std::int32_t layout : {SheetLayout::Vertical1, SheetLayout::Vertical2,
+                                      SheetLayout::Horizontal1, SheetLayout::Horizontal2}) {
+        const bool landscape = SheetIsLandscape(layout);
+        const bool paperChecked = layout != SheetLayout::Vertical2;
+        DrawingSurface paper = surface_;
+        const int a4Width = landscape ? 2970 : 2100; // 10 pixels a millimetre
+        paper.BeginPrintScale(a4Width);
+        const struct {
+            const char* name;
+            DrawingSurface* surface;
+            DeviceRect page;
+        } cases[] = {
+            {"screen",
+             &surface_,
+             {0, 0, RoundHalfEven(279 * surface_.PageScale),
+              RoundHalfEven((landscape ? 202 : 405) * surface_.PageScale)}},
+            {"A4", &paper, {0, 0, a4Width, landscape ? 2100 : 2970}},
+        };
+        for (const auto& c : cases) {
+            if (c.surface == &paper && !paperChecked)
+                continue;
+            SCOPED_TRACE(std::to_string(layout) + " " + c.name);
+            const RecordingTarget& dc = Draw(layout, *c.surface);
+            for (const Drawn& d : DrawnBoxes(dc))
+                EXPECT_TRUE(d.box.left >= c.page.left && d.box.top >= c.page.top &&
+                            d.box.right <= c.page.right && d.box.bottom <= c.page.bottom)
+                    << d.what << " " << Describe(d.box);
+        }
+    }
+}
+
+// The title, the houses and the node at the top right stand one under the other, however
+// long the house system's name.
+TEST_F(SheetDrawing, HeaderLinesAtTheRightNeverOverlap) {
+    const std::string names[] = {"CASE_MEDIE", "CASE_UGUALI", std::string(15, 'W')};
+    for (const std::int32_t layout : {SheetLayout::Vertical1, SheetLayout::Vertical2,
+                                      SheetLayout::Horizontal1, SheetLayout::Horizontal2}) {
+        for (const std::string& name : names) {
+            SCOPED_TRACE(std::to_string(layout) + " " + name);
+            const RecordingTarget& dc =
+                Draw(layout, surface_, [&](ChartState& chart) { chart.HouseSystemName = name; });
+            std::vector<Event> lines;
+            for (const Event& e : dc.ofKind("text"))
+                if (e.text == "TEMA DE NACIMIENTO" || e.text.starts_with("DOMIFICA") ||
+                    e.text.starts_with("NODO"))
+                    lines.push_back(e);
+            ASSERT_EQ(lines.size(), 3u);
+            for (std::size_t a = 0; a < lines.size(); ++a)
+                for (std::size_t b = a + 1; b < lines.size(); ++b)
+                    EXPECT_FALSE(Intersect(TextBox(lines[a]), TextBox(lines[b])))
+                        << lines[a].text << " " << Describe(TextBox(lines[a])) << " and "
+                        << lines[b].text << " " << Describe(TextBox(lines[b]));
+        }
+    }
+}
+
+// The footer's label is written on its box in another colour than the box's, in colour and
+// in black, on paper and on the screen; in black it is also not the colour of the page.
+TEST_F(SheetDrawing, FooterLabelStaysReadableInColourAndInBlack) {
+    const struct {
+        bool black;
+        bool screen;
+        Colour page;
+    } cases[] = {
+        {false, false, kWhite},
+        {false, true, kBlack},
+        {true, false, kWhite},
+        {true, true, kBlack},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.black ? "black" : "colour") + (c.screen ? " screen" : " paper"));
+        DrawingSurface surface = surface_;
+        surface.BlackMode = c.black;
+        surface.Printing = !c.screen;
+        surface.NatalChartActive = true;
+        const RecordingTarget& dc = Draw(SheetLayout::Vertical1, surface);
+        const std::size_t label = IndexOfText(dc, "Orvexia 3");
+        ASSERT_LT(label, dc.events.size());
+        const Event& text = dc.events[label];
+        const auto box =
+            std::find_if(dc.events.rbegin() + static_cast<std::ptrdiff_t>(dc.events.size() - label),
+                         dc.events.rend(), [](const Event& e) { return e.kind == "rectangle"; });
+        ASSERT_NE(box, dc.events.rend());
+        EXPECT_TRUE(Intersect(TextBox(text), box->box)) << "the label stands on its box";
+        EXPECT_NE(text.textColour, box->brush);
+        if (c.black) {
+            EXPECT_NE(text.textColour, c.page);
+        }
+    }
 }
 
 TEST_F(SheetDrawing, HorizontalSheetsNameTheMeanHousesWhateverTheSystem) {

@@ -169,6 +169,9 @@ TEST_F(PlacesBuilderTest, KnownLocalitiesAndTheirCalendars) {
         {true, "ROMA *RM*", " ITALIA", 41 + 54 / 60.0, 12 + 30 / 60.0, "", 2299160.5L},
         {false, "MADRID", " ESPAÑA", 40 + 25 / 60.0, -(3 + 42 / 60.0), "", 2299159.5L},
         {false, "LONDON", " REINO UNIDO", 51 + 30 / 60.0, -(0 + 8 / 60.0), "", 2361220.5L},
+        // Russia: 14 February 1918 (JD 2421638.5).
+        {false, "SAINT PETERSBURG", " FEDERACIÓN RUSA", 59 + 56 / 60.0, 30 + 19 / 60.0, "",
+         2421637.5L},
         {false, "KARACHI", " PAKISTÁN", 24 + 52 / 60.0, 67 + 1 / 60.0, kSpecialZoneName,
          1721423.5L},
     };

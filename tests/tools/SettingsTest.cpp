@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace {
@@ -59,6 +60,57 @@ TEST(SettingsTest, BuilderPutsBackAMissingFileAndKeepsAChangedOne) {
     EXPECT_EQ(scratch.read("program/Emf/TipGraf.Set"), kFifteenLandscapeSlots);
     EXPECT_TRUE(fs::exists("program/FileSet/OrbiDomi.stt"));
     EXPECT_TRUE(fs::exists("program/FileDum/MMVarOrb.dum"));
+}
+
+// The display settings with a calibrated line 7, a backup folder and `line4`.
+std::string DisplaySettings(const char* line4) {
+    return std::string("1\r\n0\r\n0\r\n") + line4 +
+           "\r\n 1.00000000000000E+0000\r\n/media/usb/ExorvexBck\r\n 9.10000000000000E-0001\r\n"
+           " 1.00000000000000E+0000\r\n";
+}
+
+// Line 4 of FileSet\MMVarLas.stt, the reform option, becomes 0 (each country's adoption date)
+// unless the user chose in the program; the other lines are the user's display settings.
+TEST(SettingsTest, BuilderInstallsTheReformOptionAndKeepsAChosenOne) {
+    exo::test::ScratchFolder scratch;
+    const std::string path = "program/FileSet/MMVarLas.stt";
+    const std::string defaults = "1\r\n0\r\n0\r\n0\r\n 1.00000000000000E+0000\r\n\r\n"
+                                 " 1.00000000000000E+0000\r\n 1.00000000000000E+0000\r\n";
+    const struct {
+        const char* what;
+        bool afterAnInstall; // a build has installed the option before
+        std::optional<std::string> before;
+        std::string after;
+    } cases[] = {
+        {"no file: the program's defaults", false, std::nullopt, defaults},
+        {"the 1 the program used to write", false, DisplaySettings("1"), DisplaySettings("0")},
+        {"the 1 chosen since the last install", true, DisplaySettings("1"), DisplaySettings("1")},
+        {"already the installed option", true, DisplaySettings("0"), DisplaySettings("0")},
+        {"with blanks", true, DisplaySettings(" 0 "), DisplaySettings(" 0 ")},
+        {"a value of the user's own", false, DisplaySettings("2"), DisplaySettings("2")},
+        {"no fourth line", false, "1\r\n0\r\n0\r\n", "1\r\n0\r\n0\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all("program");
+        fs::remove_all("copies");
+        if (c.afterAnInstall)
+            ASSERT_EQ(RunBuilder(), 0);
+        if (c.before)
+            scratch.write(path, *c.before);
+        else
+            fs::remove(path);
+        ASSERT_EQ(RunBuilder(), 0);
+        EXPECT_EQ(scratch.read(path), c.after);
+    }
+
+    // A value kept once is the user's: changed to 1 in the program, it stays 1.
+    fs::remove_all("copies");
+    scratch.write(path, DisplaySettings("2"));
+    ASSERT_EQ(RunBuilder(), 0);
+    scratch.write(path, DisplaySettings("1"));
+    ASSERT_EQ(RunBuilder(), 0);
+    EXPECT_EQ(scratch.read(path), DisplaySettings("1"));
 }
 
 } // namespace

@@ -5,8 +5,11 @@
 // the metafile slots' Emf\TipGraf.Set (every slot landscape), from the program's own
 // defaults. The settings are the user's once the program runs: a file that is no longer
 // what the last build installed (a copy of which is kept in the second folder) is left as
-// it is.
+// it is. Of FileSet\MMVarLas.stt, the display settings the user sets in the program, only a
+// missing file and the reform option of line 4 are installed.
 #include "analysis/OrbSettings.h"
+#include "archive/ReformOption.h"
+#include "graphics/DisplaySettings.h"
 #include "graphics/MetafileSlots.h"
 #include "platform/ProgramPaths.h"
 #include "platform/TextFile.h"
@@ -68,6 +71,47 @@ void Install(const std::string& name, const std::vector<std::string>& lines,
     WriteBytes(copy, content);
 }
 
+std::string Trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// Line 4 of FileSet\MMVarLas.stt gets the installed reform option unless the user has chosen
+// one: a value other than the one the last build installed (recorded in `copies`). Before
+// set-up installed the option, the program wrote 1 into every file it created and no window
+// could change it, so a 1 with no record is not a choice. The other lines are left alone.
+void InstallReformOption(const fs::path& copies) {
+    const std::string name = exo::kDisplaySettingsFile;
+    const std::string path = exo::ResolveProgramPath(name);
+    const fs::path record = copies / (path + ".line4");
+    const std::string installed = std::to_string(exo::kInstalledReformOption);
+    if (!fs::exists(path)) {
+        exo::WriteTextLines(name, exo::DisplaySettingsLines(exo::DisplaySettings{}));
+        WriteBytes(record, installed);
+        return;
+    }
+    const std::vector<std::string> lines = exo::ReadTextLines(name);
+    if (lines.size() < exo::kReformOptionLine) {
+        std::printf("settings: %s has no line %zu; kept as it is\n", path.c_str(),
+                    exo::kReformOptionLine);
+        return;
+    }
+    const std::string present = Trimmed(lines[exo::kReformOptionLine - 1]);
+    std::string recorded;
+    const bool wasRecorded = ReadBytes(record, recorded);
+    const std::string unchosen = wasRecorded ? recorded : std::to_string(exo::kReformFrom1582);
+    const bool chosen = present != installed && present != unchosen;
+    if (chosen)
+        std::printf("settings: line %zu of %s was changed in the program; kept as it is\n",
+                    exo::kReformOptionLine, path.c_str());
+    else if (present != installed)
+        exo::WriteTextLines(name, exo::WithReformOption(lines, exo::kInstalledReformOption));
+    if (!chosen || !wasRecorded)
+        WriteBytes(record, installed);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -85,6 +129,7 @@ int main(int argc, char** argv) {
         Install(exo::kOrbSettingsFile, exo::DefaultOrbSettingsLines(), copies);
         Install(exo::kOrbSetFile, exo::DefaultOrbSetLines(), copies);
         Install(exo::kMetafileStyleFile, exo::DefaultMetafileStyleLines(), copies);
+        InstallReformOption(copies);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "build_settings: %s\n", error.what());
         return 1;

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QSignalBlocker>
@@ -282,6 +283,39 @@ void TFoInputSpa::BuildResultPanel() {
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
     ComboBox2->setGeometry(340, 334, 314, kEditHeight + 2);
     ComboBox2->hide();
+
+    // Beside the lock, outside the panel that locking disables: a clock time at a change of
+    // the clocks and the choice of its correction.
+    PanelCambioOra = new QWidget(this);
+    PanelCambioOra->setObjectName(QStringLiteral("PanelCambioOra"));
+    PanelCambioOra->setGeometry(386, 288, 268, 94);
+    LabCambioOra = AddLabel(PanelCambioOra, "LabCambioOra", QString(), QRect(0, 0, 268, 44));
+    LabCambioOra->setWordWrap(true);
+    SetTextColour(LabCambioOra, kFormRed);
+    RBPrimaVolta = new QRadioButton(PanelCambioOra);
+    RBPrimaVolta->setObjectName(QStringLiteral("RBPrimaVolta"));
+    RBPrimaVolta->setGeometry(0, 46, 268, 22);
+    connect(RBPrimaVolta, &QRadioButton::clicked, this, [this] {
+        if (results_)
+            ChooseCorrection(results_->offsetBefore);
+    });
+    RBSecondaVolta = new QRadioButton(PanelCambioOra);
+    RBSecondaVolta->setObjectName(QStringLiteral("RBSecondaVolta"));
+    RBSecondaVolta->setGeometry(0, 70, 268, 22);
+    connect(RBSecondaVolta, &QRadioButton::clicked, this, [this] {
+        if (results_)
+            ChooseCorrection(results_->offsetAfter);
+    });
+    BBMantieni = AddButton(PanelCambioOra, "BBMantieni", QString(), QRect(0, 46, 268, 28));
+    connect(BBMantieni, &QPushButton::clicked, this, [this] {
+        if (!results_)
+            return;
+        ChooseCorrection(results_->offsetAfter); // the correction computed
+        BBMantieni->setEnabled(false);
+    });
+    PanelCambioOra->hide();
+    // A correction typed by hand is the user's own choice.
+    connect(EditFuso, &QLineEdit::textEdited, this, [this] { clockChoicePending_ = false; });
     ShowLock(true);
 }
 
@@ -765,6 +799,7 @@ void TFoInputSpa::ComputeResults() {
         ComboBox2->addItem(QStringFromCp1252(line));
     CheckBoxLocale->setChecked(results.localMeanTime);
     EditFuso->setText(QStringFromCp1252(results.correctionText));
+    ShowClockChange(results);
     LabNote->setVisible(results.showNote);
     ShowLock(true);
     EditDataEstesa->setText(QStringFromCp1252(results.dateText));
@@ -790,6 +825,8 @@ void TFoInputSpa::ClearResults() {
     ComboBox2->clear();
     Edit1->clear();
     LabNote->hide();
+    PanelCambioOra->hide();
+    clockChoicePending_ = false;
     results_.reset();
     ShowCorrectionEditState();
 }
@@ -829,6 +866,7 @@ void TFoInputSpa::CheckBoxLocaleClick() {
         EditFuso->clear();
         return;
     }
+    clockChoicePending_ = false; // the correction now comes from the longitude
     if (const auto longitude = CheckedLongitude(Bytes(EditCoord->text())))
         EditFuso->setText(QStringFromCp1252(LocalMeanTimeCorrectionText(*longitude)));
 }
@@ -839,6 +877,35 @@ long double TFoInputSpa::EnteredCorrection() const {
     if (ParseTypedReal(Bytes(EditFuso->text()), value))
         return value;
     return results_ ? results_->correctionHours : 0;
+}
+
+// The corrections are shown as the correction edit shows them ("-2"), so that the choice
+// and the edit read alike.
+void TFoInputSpa::ShowClockChange(const BirthResults& results) {
+    clockChoicePending_ = results.clockChange != ClockChange::None;
+    PanelCambioOra->setVisible(clockChoicePending_);
+    if (!clockChoicePending_)
+        return;
+    LabCambioOra->setText(QStringFromCp1252(ClockChangeText(results)));
+    const bool repeated = results.clockChange == ClockChange::Repeated;
+    for (const auto& [button, first] : {std::pair{RBPrimaVolta, true}, {RBSecondaVolta, false}}) {
+        button->setAutoExclusive(false); // so that neither stays chosen
+        button->setChecked(false);
+        button->setAutoExclusive(true);
+        button->setText(QStringFromCp1252(RepeatedHourChoiceText(results, first)));
+        button->setVisible(repeated);
+    }
+    BBMantieni->setText(QStringLiteral("Mantener esta hora (corrección %1)")
+                            .arg(QStringFromCp1252(results.correctionText)));
+    BBMantieni->setEnabled(true);
+    BBMantieni->setVisible(!repeated);
+}
+
+// A choice sets the correction and the Julian Day, as typing them would.
+void TFoInputSpa::ChooseCorrection(double offset) {
+    clockChoicePending_ = false;
+    EditFuso->setText(QStringFromCp1252(OffsetCorrectionText(offset)));
+    EditCalendChange();
 }
 
 void TFoInputSpa::EditCalendChange() {
@@ -1032,6 +1099,14 @@ void TFoInputSpa::BBprosegui1Click() {
         return;
     if (!collected.subject) {
         ShowBox(BoxKind::Warning, QString::fromUtf8(collected.warning));
+        return;
+    }
+    // The correction of an hour that came twice or never is the user's to settle: an hour off
+    // moves the Ascendant by some fifteen degrees.
+    if (clockChoicePending_) {
+        ShowBox(BoxKind::Warning, LabCambioOra->text());
+        if (results_ && results_->clockChange == ClockChange::Skipped)
+            EditOra->setFocus();
         return;
     }
     collected_ = *collected.subject;

@@ -26,6 +26,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QRadioButton;
 class QScrollBar;
 class QTimer;
 class QToolButton;
@@ -113,6 +114,10 @@ class TFoInputSpa : public QDialog {
     void EditCalendChange();
     void CheckBoxLocaleClick();
     void ShowCorrectionEditState();
+    // A clock time at a change of the clocks: the line that says so and the choice of the
+    // correction, which "Continuar" waits for.
+    void ShowClockChange(const BirthResults& results);
+    void ChooseCorrection(double offset);
     long double EnteredCorrection() const;
 
     // Manual coordinates.
@@ -143,7 +148,8 @@ class TFoInputSpa : public QDialog {
     bool resultsStale_ = false;
     int openMessages_ = 0;
     LongitudeEntry longitudeEntry_ = LongitudeEntry::Degrees;
-    std::string manualCoordinates_; // the coordinates text of a valid manual panel
+    std::string manualCoordinates_;   // the coordinates text of a valid manual panel
+    bool clockChoicePending_ = false; // a repeated or skipped hour not yet settled
 
     QTimer* idleTimer_ = nullptr;
     QLabel* LabNome = nullptr;
@@ -172,6 +178,11 @@ class TFoInputSpa : public QDialog {
     QLineEdit* EditCalend = nullptr;
     QCheckBox* CheckBoxLocale = nullptr;
     QToolButton* BBLock = nullptr;
+    QWidget* PanelCambioOra = nullptr;
+    QLabel* LabCambioOra = nullptr;
+    QRadioButton* RBPrimaVolta = nullptr;
+    QRadioButton* RBSecondaVolta = nullptr;
+    QPushButton* BBMantieni = nullptr;
     QGroupBox* PanelMan = nullptr;
     QLineEdit* EditGrdLat = nullptr;
     QLineEdit* EditNS = nullptr;

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
@@ -60,11 +61,11 @@ QSize ScreenSize() {
 }
 
 // Puts the saved sheet on the clipboard as a metafile, with a picture of it for programs
-// that take no metafiles.
-void CopyMetafileToClipboard(const QString& path) {
+// that take no metafiles; false when the file could not be read.
+bool CopyMetafileToClipboard(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return;
+        return false;
     const QByteArray bytes = file.readAll();
     auto* data = new QMimeData;
     data->setData(QStringLiteral("image/emf"), bytes);
@@ -84,6 +85,7 @@ void CopyMetafileToClipboard(const QString& path) {
         // The metafile itself still goes on the clipboard.
     }
     QGuiApplication::clipboard()->setMimeData(data);
+    return true;
 }
 
 } // namespace
@@ -140,7 +142,9 @@ void TFgrNaSpa::BuildPanel() {
     BBlargarghezza = button("BBlargarghezza", QStringLiteral("Ancho"),
                             QStringLiteral("Muestra de ancho completo"), 64);
     x += 8;
-    BBEMFout = button("BBEMFout", QStringLiteral("EMF"), QStringLiteral("Copiar a archivo"), 54);
+    // The two metafile buttons stand either side of the name and say which way they go.
+    BBEMFout =
+        button("BBEMFout", QStringLiteral("Guardar EMF"), QStringLiteral("Copiar a archivo"), 96);
     ComboEMF = new QComboBox(panel);
     ComboEMF->setObjectName(QStringLiteral("ComboEMF"));
     ComboEMF->setToolTip(QStringLiteral("Archivo Gráfico"));
@@ -149,7 +153,8 @@ void TFgrNaSpa::BuildPanel() {
         ComboEMF->addItem(QString::asprintf("GRAF%02d.EMF", slot));
     ComboEMF->setGeometry(x, 8, 120, kButtonHeight - 4);
     x += 124;
-    BBEMFin = button("BBEMFin", QStringLiteral("EMF"), QStringLiteral("Llame desde Archivo"), 54);
+    BBEMFin =
+        button("BBEMFin", QStringLiteral("Abrir EMF"), QStringLiteral("Llame desde Archivo"), 96);
     x += 8;
     BBFlagRiga = button("BBFlagRiga", QString(), QStringLiteral("Muestra Aspectos"), 34);
     BBFlagRiga->setIcon(ChartButtonPicture(QStringLiteral("LinLos")));
@@ -475,8 +480,15 @@ void TFgrNaSpa::ExportSheetMetafile() {
     DrawCurrentSheet();
     const QString saved =
         QString::fromStdString(ResolveProgramPath("Emf\\" + state_.LastMetafileName));
-    if (QFileInfo::exists(saved))
-        CopyMetafileToClipboard(saved);
+    if (!QFileInfo::exists(saved))
+        return;
+    // The file goes below the program folder, which the user does not see: the message
+    // names it in full.
+    QString text = QStringLiteral("Gráfico guardado en:\n") +
+                   QDir::toNativeSeparators(QFileInfo(saved).absoluteFilePath());
+    if (CopyMetafileToClipboard(saved))
+        text += QStringLiteral("\n(copiado también al portapapeles)");
+    ShowMessage(this, text, MessageKind::Information);
 }
 
 void TFgrNaSpa::ShowSheetMetafile() {

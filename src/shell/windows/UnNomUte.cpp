@@ -60,9 +60,11 @@ bool TFoNomUte::event(QEvent* event) {
 }
 
 void TFoNomUte::FormActivate() {
+    // The words a first start writes are no name to edit.
     const Personalisation& p = GlobalPersonalisation();
-    EditNome->setText(QStringFromCp1252(p.UserFirstName.view()));
-    EditCognome->setText(QStringFromCp1252(p.UserLastName.view()));
+    const bool named = !p.UserDisplayName.empty();
+    EditNome->setText(named ? QStringFromCp1252(p.UserFirstName.view()) : QString());
+    EditCognome->setText(named ? QStringFromCp1252(p.UserLastName.view()) : QString());
     changed_ = false;
     EditNome->setFocus();
 }

@@ -5,6 +5,7 @@
 #include "archive/SubjectArchive.h"
 #include "archive/SubjectExchange.h"
 #include "archive/windows/UnBakMod1.h"
+#include "archive/windows/UnRiforma.h"
 #include "editor/windows/UnRemaiH.h"
 #include "graphics/ChartSheets.h"
 #include "graphics/DisplaySettings.h"
@@ -295,6 +296,13 @@ void TFoOrvex::buildTabs() {
         TFoBakMod1 dialog(this);
         showModal(&dialog, 10);
     });
+    auto* reform =
+        addButton(accessory, "BBRiforma", QStringLiteral("Reforma Gregoriana del Calendario"),
+                  QRect(8, 152, 596, 30), true);
+    connect(reform, &QPushButton::clicked, this, [this] {
+        TFoRiforma dialog(this);
+        showModal(&dialog, 10);
+    });
     for (const auto& [name, caption] :
          {std::pair{"Button1", "Manutenzione"}, std::pair{"BitBtn8", "Principi"},
           std::pair{"BBriceCompo", "Sintomi Multipli"}, std::pair{"BitBtn10", "Terapie Composite"}})
@@ -418,10 +426,11 @@ void TFoOrvex::FormActivate() {
 }
 
 void TFoOrvex::showDisplayName() {
-    // Until a name has been read the button keeps its own caption rather than none.
+    // Without a name the button keeps its own caption rather than none.
     const Personalisation& personal = GlobalPersonalisation();
-    if (!personal.UserDisplayName.empty())
-        BitBtnNomeCognome->setText(QStringFromCp1252(personal.UserDisplayName.view()));
+    BitBtnNomeCognome->setText(personal.UserDisplayName.empty()
+                                   ? QStringLiteral("Nombre y Apellidos")
+                                   : QStringFromCp1252(personal.UserDisplayName.view()));
 }
 
 void TFoOrvex::showSubjectPanel() {
