@@ -94,6 +94,8 @@ int ShootInputForm(const QDir& out) {
         std::fprintf(stderr, "take_screenshots: no results for Milano in this folder\n");
         return 1;
     }
+    // The results are painted a moment after they are set; the screen is grabbed after it.
+    QTest::qWait(500);
     return SaveShot(form, out, "input-form.png");
 }
 
