@@ -118,7 +118,9 @@ SubjectRecord RecordOfEntry(const SubjectEntry& entry) {
                         Characters(date, 12, 2) + Characters(date, 15, 2) + entry.CorrectionText;
     record.Place = entry.CoordinatesText + entry.Locality;
     record.Calendar = entry.Gregorian ? "GR" : "GI";
-    record.Country = entry.Country;
+    // Without the blank the locality files put before a country: every form and command
+    // stores the country alike, and a modified record reads as a stored one.
+    record.Country = TrimBlanks(entry.Country);
     record.NotesNumber = "00000";
     return record;
 }
@@ -138,7 +140,7 @@ SubjectEntry EntryOfRecord(const SubjectRecord& record, const SubjectNotes* note
     entry.CoordinatesText = std::string(place.substr(0, kCoordinatesLength));
     entry.Locality =
         WithoutTrailingBlanks(Characters(place, kCoordinatesLength + 1, kLocalityCapacity));
-    entry.Country = record.Country.str();
+    entry.Country = TrimBlanks(record.Country.view());
     entry.Gregorian = record.Calendar == "GR";
     entry.JulianDay =
         JulianDayOf(entry.Gregorian ? 1 : 0, IntegerOrZero(Characters(stamp, 11, 2)),

@@ -204,7 +204,7 @@ TEST_F(CsvArchive, ExportThenImportGivesTheSameSubjects) {
     EXPECT_EQ(julianDay, JulianDayOf(1, 59, 23, 1975, 8, 15) + -5.5L / 24);
     EXPECT_EQ(rows[2].fields[0], "O'HARA \"KIT\"");
     EXPECT_EQ(rows[2].fields[6], "GIUL");
-    EXPECT_EQ(rows[3].fields[5], " ITALIA");
+    EXPECT_EQ(rows[3].fields[5], "ITALIA"); // stored without the locality file's blank
 
     ImportSubjectsCsv("BANK", csv("out.csv"));
     ExportSubjectsCsv("BANK", csv("again.csv"));

@@ -88,6 +88,22 @@ TEST(SubjectEntry, CorrectionTexts) {
     EXPECT_EQ(EnteredCorrectionText("  +5.5 "), "+5,5");
 }
 
+// The locality files put a blank before a country; every record stores and reads it
+// without, so a record written by the store form and one rewritten by the modify form agree.
+TEST(SubjectEntry, TheCountryWithoutTheLocalityFilesBlank) {
+    for (const char* country : {" ITALIA", "ITALIA", "ITALIA  ", "  ITALIA "}) {
+        SubjectEntry entry;
+        entry.BirthDateText = "01/01/1960 10:30";
+        entry.CorrectionText = "-1";
+        entry.Country = country;
+        EXPECT_EQ(RecordOfEntry(entry).Country.str(), "ITALIA") << '"' << country << '"';
+        SubjectRecord stored;
+        stored.BirthStamp = "196001011030-1";
+        stored.Country = country; // as an earlier version stored it
+        EXPECT_EQ(EntryOfRecord(stored).Country, "ITALIA") << '"' << country << '"';
+    }
+}
+
 TEST(SubjectEntry, AnUnreadableCorrectionIsAConversionError) {
     SubjectRecord record;
     record.BirthStamp = "196001011030ABC";

@@ -88,7 +88,7 @@ TEST_F(SubjectCommands, AddFindListShow) {
          {"\"number\":1,", "\"name\":\"ROSSI MARIO\"", "\"birth_date\":\"01/01/2150 10:30\"",
           "\"correction\":\"-1\"", "\"correction_hours\":-1,", "\"coordinates\":\"45N28-009E11\"",
           "\"locality\":\"MILANO*MI*\"", "\"locality_shown\":\"MILANO(MI)\"",
-          "\"country\":\" ITALIA\"", "\"calendar\":\"GR\"", "\"notes_number\":1,",
+          "\"country\":\"ITALIA\"", "\"calendar\":\"GR\"", "\"notes_number\":1,",
           "\"notes\":[\"Nota ñ\",\"\",\"\",\"\"]", "\"text_number\":\"\""})
         EXPECT_NE(shown.find(expected), std::string::npos) << expected << " in " << shown;
     EXPECT_EQ(folder_.read("FileDum/MMDatArc.dum"), "BASE\r\n" +
