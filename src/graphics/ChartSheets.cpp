@@ -185,6 +185,11 @@ void DrawWebs(DrawingSurface& surface, DrawingTarget& dc, const ChartState& char
     DrawSeasonalHumoralBlock(surface, dc, chart, anchors.at[3].x, anchors.at[3].y);
 }
 
+// The compact wheels stand so far right that their Ascendant marks at full length would
+// end about a millimetre past the right edge of a portrait A4 sheet; shorter, they end
+// about a millimetre inside it and still cross the Ascendant's labels.
+constexpr long double kVertical2MarkLength = 8;
+
 void DrawVertical2(DrawingSurface& surface, DrawingTarget& dc, const NatalSheetState& state,
                    const SheetInputs& in) {
     const ChartState& chart = in.chart;
@@ -196,11 +201,13 @@ void DrawVertical2(DrawingSurface& surface, DrawingTarget& dc, const NatalSheetS
     header.footer = {190, 35};
     header.stamp = {225, 181};
     DrawSheetHeader(surface, dc, chart, state, header);
-    DrawCompactWheel(surface, dc, chart, MovedCentre(state.Geometry, -12, 0), 1);
+    DrawCompactWheel(surface, dc, chart, MovedCentre(state.Geometry, -12, 0), 1,
+                     kVertical2MarkLength);
     surface.SetTextRole(dc, 0);
     surface.TextRight(dc, "AFINIDAD' ENERG\xC9TICA", 15, 113, 52);
     surface.TextRight(dc, "(Magn\xE9ticas y Soli-lunares)", 15, 111, 57);
-    DrawCompactWheel(surface, dc, chart, MovedCentre(state.Geometry, -12, 150), 2);
+    DrawCompactWheel(surface, dc, chart, MovedCentre(state.Geometry, -12, 150), 2,
+                     kVertical2MarkLength);
     surface.TextRight(dc, "AFINIDADES' ESPECULARES", 15, 113, 202);
     surface.TextRight(dc, "(por Antiscia y Contrantiscia)", 15, 111, 207);
     DrawWebs(surface, dc, chart, {{{{46, 95}, {50, 160}, {46, 233}, {50, 300}}}});
@@ -354,13 +361,14 @@ void DrawAffinityFigure(DrawingSurface& surface, DrawingTarget& dc, const ChartS
 }
 
 void DrawCompactWheel(DrawingSurface& surface, DrawingTarget& dc, const ChartState& chart,
-                      const WheelGeometry& g, int figure) {
+                      const WheelGeometry& g, int figure, long double markLength) {
     const LogicalPoint centre = g.Centre();
-    DrawZodiacRing(surface, dc, chart, "M", 7, g.ZodiacInner - 2, g.ZodiacOuter - 2, centre, false);
+    DrawZodiacRing(surface, dc, chart, "M", 7, g.ZodiacInner - 2, g.ZodiacOuter - 2, centre, false,
+                   markLength);
     DrawPlanetRing(surface, dc, chart, 9, centre, g.PlanetOuter - 2, g.PlanetInner,
                    RingVariant::Compact);
     DrawMeanHouseRing(surface, dc, chart, centre, g.HouseOuter - 3, g.HouseInner - 3);
-    DrawAxes(surface, dc, chart, centre, g.ZodiacOuter - 2, RingVariant::Compact);
+    DrawAxes(surface, dc, chart, centre, g.ZodiacOuter - 2, RingVariant::Compact, markLength);
     DrawAffinityFigure(surface, dc, chart, figure, g.HouseInner - 3.5L, centre);
 }
 

@@ -70,7 +70,8 @@ void DrawCurrentSheet(DrawingSurface& surface, DrawingTarget& dc, const NatalShe
 // A small wheel with one of the two affinity figures (1 energetic, 2 specular) inside;
 // geometry.CentreX/CentreY is its centre.
 void DrawCompactWheel(DrawingSurface& surface, DrawingTarget& dc, const ChartState& chart,
-                      const WheelGeometry& geometry, int figure);
+                      const WheelGeometry& geometry, int figure,
+                      long double markLength = kAscendantMarkLength);
 void DrawAffinityFigure(DrawingSurface& surface, DrawingTarget& dc, const ChartState& chart,
                         int figure, long double radius, LogicalPoint centre);
 

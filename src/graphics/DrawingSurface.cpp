@@ -277,6 +277,13 @@ void DrawingSurface::SelectRolePen(DrawingTarget& dc, int role) {
         SelectPen(dc, *code);
 }
 
+void DrawingSurface::SelectPagePen(DrawingTarget& dc) {
+    PenInfo pen = PenOfCode(0);
+    pen.colour = PageColour();
+    release(CurrentPen);
+    select(dc, CurrentPen, dc.createPen(pen));
+}
+
 void DrawingSurface::ReleasePen(DrawingTarget&) {
     release(CurrentPen);
 }

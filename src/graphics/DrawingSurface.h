@@ -79,6 +79,9 @@ struct DrawingSurface {
 
     void SelectPen(DrawingTarget& dc, int code);
     void SelectRolePen(DrawingTarget& dc, int role);
+    // A pen as wide as pen 0 in the page's colour, which the black mode leaves as it is,
+    // for covering what should no longer show.
+    void SelectPagePen(DrawingTarget& dc);
     void ReleasePen(DrawingTarget& dc);
     void SelectBrush(DrawingTarget& dc, Colour colour);
     // A brush of the page's own colour, which the black mode leaves as it is, so that text

@@ -104,17 +104,12 @@ void ColumnFrame(DrawingSurface& surface, DrawingTarget& dc, int pen, long doubl
 }
 
 // Two columns of one reception share their heads' box: the edges between them are covered
-// with the background and short strokes close the box at the top and the bottom. The
-// background is the page's even in black mode, where the surface would turn a black pen
-// white on screen.
+// with the page's own colour (black on screen, white on paper, in black mode too) and
+// short strokes close the box at the top and the bottom.
 void JoinToPreviousColumn(DrawingSurface& surface, DrawingTarget& dc, long double cx,
                           long double y) {
-    const bool screen = surface.OnScreen();
-    const bool blackMode = surface.BlackMode;
-    surface.BlackMode = false;
-    surface.SelectPen(dc, screen ? 0 : 1);
-    surface.SelectBrush(dc, screen ? kBlack : kWhite);
-    surface.BlackMode = blackMode;
+    surface.SelectPagePen(dc);
+    surface.SelectPageBrush(dc);
     surface.DrawRectangle(dc, cx - 9, y - 5, cx - 8, y + 3.9L);
     surface.ReleaseBrush(dc);
     surface.SelectPen(dc, 18);

@@ -162,15 +162,15 @@ int DecanRuler(int decan) {
 
 void DrawZodiacRing(DrawingSurface& surface, DrawingTarget& dc, const ChartState& chart,
                     const std::string& prefix, long double glyphSize, long double inner,
-                    long double outer, LogicalPoint centre, bool decans) {
+                    long double outer, LogicalPoint centre, bool decans, long double markLength) {
     const long double ascendant = Ascendant(chart);
     const long double width = decans ? 5 : 0;
     const long double edge = outer + width;
     surface.SelectRolePen(dc, 0);
     for (const long double radius : {edge, outer, inner})
         surface.DrawCircle(dc, radius, centre.x, centre.y);
-    surface.DrawLine(dc, {centre.x - edge, centre.y}, {centre.x - edge - 10, centre.y});
-    surface.DrawLine(dc, {centre.x + edge, centre.y}, {centre.x + edge + 10, centre.y});
+    surface.DrawLine(dc, {centre.x - edge, centre.y}, {centre.x - edge - markLength, centre.y});
+    surface.DrawLine(dc, {centre.x + edge, centre.y}, {centre.x + edge + markLength, centre.y});
 
     surface.SelectRolePen(dc, 10);
     for (int longitude = 0; longitude < 360; longitude += 10)
@@ -275,7 +275,8 @@ void DrawCuspRing(DrawingSurface& surface, DrawingTarget& dc, const ChartState& 
 }
 
 void DrawAxes(DrawingSurface& surface, DrawingTarget& dc, const ChartState& chart,
-              LogicalPoint centre, long double radius, RingVariant variant) {
+              LogicalPoint centre, long double radius, RingVariant variant,
+              long double markLength) {
     const bool full = variant == RingVariant::Full;
     const long double ascendant = Ascendant(chart);
     const auto point = [&](long double longitude, long double r) {
@@ -283,8 +284,9 @@ void DrawAxes(DrawingSurface& surface, DrawingTarget& dc, const ChartState& char
     };
     surface.SetTextRole(dc, 0);
     surface.SelectPen(dc, 2);
-    surface.DrawLine(dc, point(ascendant + 180, radius), point(ascendant + 180, radius + 10));
-    surface.DrawLine(dc, point(ascendant, radius), point(ascendant, radius + 10));
+    surface.DrawLine(dc, point(ascendant + 180, radius),
+                     point(ascendant + 180, radius + markLength));
+    surface.DrawLine(dc, point(ascendant, radius), point(ascendant, radius + markLength));
     ColouredDot(surface, dc, point(ascendant, radius), 1.5L, kAqua);
     surface.ReleasePen(dc);
 

@@ -46,10 +46,14 @@ std::vector<float> SpreadAngles(std::span<const float> angles, float spacing);
 
 enum class RingVariant { Full, Compact };
 
+// How far the horizon's marks at the Ascendant and the Descendant reach out of the ring.
+inline constexpr long double kAscendantMarkLength = 10;
+
 // b the inner, c the outer radius; with decans a ring of decan rulers 5 units wide outside.
 void DrawZodiacRing(DrawingSurface& surface, DrawingTarget& dc, const ChartState& chart,
                     const std::string& prefix, long double glyphSize, long double inner,
-                    long double outer, LogicalPoint centre, bool decans);
+                    long double outer, LogicalPoint centre, bool decans,
+                    long double markLength = kAscendantMarkLength);
 // The planet of decan 1 … 36 (0°–10° Aries is decan 1), chart point numbers 1 … 7.
 int DecanRuler(int decan);
 
@@ -65,9 +69,10 @@ void DrawMeanHouseRing(DrawingSurface& surface, DrawingTarget& dc, const ChartSt
 void DrawCuspRing(DrawingSurface& surface, DrawingTarget& dc, const ChartState& chart,
                   LogicalPoint centre, long double outer, long double inner);
 
-// R is the radius of the Ascendant marks.
+// R is the radius the Ascendant marks start from.
 void DrawAxes(DrawingSurface& surface, DrawingTarget& dc, const ChartState& chart,
-              LogicalPoint centre, long double radius, RingVariant variant);
+              LogicalPoint centre, long double radius, RingVariant variant,
+              long double markLength = kAscendantMarkLength);
 
 // The aspects the wheel draws among the seven planets, the Ascendant (8) and the
 // Midheaven (9); conjunctions are left out.

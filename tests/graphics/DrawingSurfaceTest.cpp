@@ -197,6 +197,38 @@ TEST(DrawingSurface, BlackModeTurnsColoursBlackOnPaperAndWhiteOnScreen) {
     EXPECT_EQ(s.PenOfCode(79).colour, 0x0000FFu);
 }
 
+// The page pen and brush cover with the colour the page is drawn on, which the black mode
+// does not turn into the drawing colour; the pen is as wide as pen 0.
+TEST(DrawingSurface, PagePenAndBrushTakeThePagesColourInEveryMode) {
+    const struct {
+        bool printing, metafile, blackMode;
+        Colour page;
+    } cases[] = {
+        {false, false, false, kBlack}, {false, false, true, kBlack}, {true, false, false, kWhite},
+        {true, false, true, kWhite},   {false, true, false, kWhite}, {false, true, true, kWhite},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.printing) + std::to_string(c.metafile) +
+                     std::to_string(c.blackMode));
+        DrawingSurface s = ScreenSurface();
+        s.Printing = c.printing;
+        s.MetafileOutput = c.metafile;
+        s.BlackMode = c.blackMode;
+        s.LineFactor = 2;
+        RecordingTarget dc;
+        s.SelectPagePen(dc);
+        s.SelectPageBrush(dc);
+        const PenInfo* pen = dc.selectedPen();
+        ASSERT_NE(pen, nullptr);
+        EXPECT_EQ(pen->colour, c.page);
+        EXPECT_EQ(pen->width, s.PenOfCode(0).width);
+        EXPECT_EQ(dc.objects.at(dc.selected[RecordingTarget::Brush]).brush, c.page);
+        s.ReleaseBrush(dc);
+        s.ReleasePen(dc);
+        EXPECT_EQ(dc.createdAlive(), 0u);
+    }
+}
+
 TEST(DrawingSurface, RolePensDependOnTheTarget) {
     struct Case {
         int role;

@@ -425,17 +425,32 @@ TEST(StructureBlock, NeighbouringReceptionColumnsOfOneGroupAreJoined) {
     EXPECT_TRUE(LinePen(dc, surface.ToDevice(30.5L, 222), surface.ToDevice(28, 222)));
 }
 
-TEST(StructureBlock, JoinStripTakesTheScreensBlackEvenInBlackMode) {
+// The strip covers the frames' edges with the page itself: the chart window's black, the
+// paper's white, whatever the black mode makes of the other colours.
+TEST(StructureBlock, JoinStripTakesThePageColourInColourAndInBlack) {
     const ArchetypalStructure structure = StructureOf({{Reception, 3, {1}}, {Reception, 3, {5}}});
-    for (const bool blackMode : {false, true}) {
-        DrawingSurface surface = Surface(false);
-        surface.BlackMode = blackMode;
+    const struct {
+        bool paper;
+        bool blackMode;
+        Colour page;
+    } cases[] = {
+        {false, false, kBlack},
+        {false, true, kBlack},
+        {true, false, kWhite},
+        {true, true, kWhite},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.paper ? "paper" : "screen") + (c.blackMode ? " black" : ""));
+        DrawingSurface surface = Surface(c.paper);
+        surface.BlackMode = c.blackMode;
         RecordingTarget dc;
         DrawStructureBlock(surface, dc, ChartState{}, structure, 25, 218);
         const std::optional<Event> strip = JoinStrip(dc, surface, 38, 218);
         ASSERT_TRUE(strip);
-        EXPECT_EQ(strip->pen.colour, kBlack) << blackMode;
+        EXPECT_EQ(strip->pen.colour, c.page);
+        EXPECT_EQ(strip->brush, c.page);
         EXPECT_EQ(dc.createdAlive(), 0u);
+        EXPECT_EQ(surface.BlackMode, c.blackMode);
     }
 }
 

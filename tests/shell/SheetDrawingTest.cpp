@@ -222,13 +222,11 @@ TEST_F(SheetDrawing, DistanceGridKeepsClearOfTheWheelAndTheOtherBlocks) {
 
 // Everything of a sheet lies inside the screen's page frame (279 units wide, 202 or 405
 // high) and inside an A4 sheet printed at the printer's scale, which is shorter in units
-// (about 191 in landscape) and has smaller fonts. "Vertical 2" is left out on paper: the
-// Ascendant marks of its compact wheels end a millimetre past a portrait sheet's edge.
+// (about 191 in landscape) and has smaller fonts.
 TEST_F(SheetDrawing, EverythingStaysOnThePageAndOnTheSheetOfPaper) {
     for (const std::int32_t layout : {SheetLayout::Vertical1, SheetLayout::Vertical2,
                                       SheetLayout::Horizontal1, SheetLayout::Horizontal2}) {
         const bool landscape = SheetIsLandscape(layout);
-        const bool paperChecked = layout != SheetLayout::Vertical2;
         DrawingSurface paper = surface_;
         const int a4Width = landscape ? 2970 : 2100; // 10 pixels a millimetre
         paper.BeginPrintScale(a4Width);
@@ -244,8 +242,6 @@ TEST_F(SheetDrawing, EverythingStaysOnThePageAndOnTheSheetOfPaper) {
             {"A4", &paper, {0, 0, a4Width, landscape ? 2100 : 2970}},
         };
         for (const auto& c : cases) {
-            if (c.surface == &paper && !paperChecked)
-                continue;
             SCOPED_TRACE(std::to_string(layout) + " " + c.name);
             const RecordingTarget& dc = Draw(layout, *c.surface);
             for (const Drawn& d : DrawnBoxes(dc))
