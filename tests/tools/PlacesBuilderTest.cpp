@@ -1,5 +1,6 @@
 // The locality files and the time-zone database of the prepared program folder, as the
 // birth-data form reads them.
+#include "LocalityNames.h"
 #include "archive/LocalityFile.h"
 #include "archive/PlaceRecords.h"
 #include "platform/Cp1252.h"
@@ -16,6 +17,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -247,6 +249,167 @@ TEST_F(PlacesBuilderTest, EveryPeriodKeepsTheOffsetOfTheIanaDatabase) {
     else
         unsetenv("TZ");
     tzset();
+}
+
+// ---- the names of the foreign localities, on small tables ------------------------------
+
+places::ForeignEntry Entry(const std::string& name, const std::string& region, double latitude,
+                           double longitude, long population = 20000,
+                           const std::string& country = " ESTADOS UNIDOS") {
+    places::ForeignEntry entry;
+    entry.source = name;
+    entry.iso = "US";
+    entry.region = region;
+    entry.population = population;
+    entry.name = Cp1252FromUtf8(name);
+    entry.countryText = country;
+    entry.latitude = latitude;
+    entry.longitude = longitude;
+    entry.zone = "America/Chicago";
+    return entry;
+}
+
+std::vector<std::string> TellApart(std::vector<places::ForeignEntry> entries) {
+    places::TellApart(entries, 31);
+    std::vector<std::string> names;
+    for (const auto& entry : entries)
+        names.push_back(entry.name);
+    return names;
+}
+
+TEST(ForeignNamesTest, SharedNamesTakeTheirRegionAndUniqueNamesKeepTheirs) {
+    const struct {
+        const char* what;
+        std::vector<places::ForeignEntry> entries;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"two regions",
+         {Entry("GLENDALE", "AZ", 33.53865, -112.18599),
+          Entry("GLENDALE", "CA", 34.14251, -118.25508),
+          Entry("PHOENIX", "AZ", 33.44838, -112.07404)},
+         {"GLENDALE *AZ*", "GLENDALE *CA*", "PHOENIX"}},
+        {"same name in two countries",
+         {Entry("VIENNA", "VA", 38.90, -77.26),
+          Entry("VIENNA", "09", 48.21, 16.37, 1691468, " AUSTRIA")},
+         {"VIENNA", "VIENNA"}},
+        {"accents do not tell names apart",
+         {Entry("SÃO JOSÉ", "26", -27.6, -48.6), Entry("SAO JOSE", "21", -30.0, -51.0)},
+         {Cp1252FromUtf8("SÃO JOSÉ *26*"), "SAO JOSE *21*"}},
+        {"same region: latitude in degrees",
+         {Entry("ASHFORD", "ENG", 51.43, -0.46), Entry("ASHFORD", "ENG", 51.15, 0.87),
+          Entry("ASHFORD", "WLS", 51.5, -3.0)},
+         {"ASHFORD *ENG 51N26*", "ASHFORD *ENG 51N09*", "ASHFORD *WLS*"}},
+        {"same region, latitudes a degree apart",
+         {Entry("BAGAHA", "34", 27.1, 84.09), Entry("BAGAHA", "34", 24.4, 87.5)},
+         {"BAGAHA *34 27N*", "BAGAHA *34 24N*"}},
+        {"same region and latitude minute: the longitude too",
+         {Entry("TWIN", "TX", 30.5, -97.0), Entry("TWIN", "TX", 30.5, -98.0)},
+         {"TWIN *TX 30N30 097W00*", "TWIN *TX 30N30 098W00*"}},
+        {"no region: the latitude",
+         {Entry("ISLAND", "", 12.1, 50.0), Entry("ISLAND", "", -12.1, 50.0)},
+         {"ISLAND *12N*", "ISLAND *12S*"}},
+        {"the label fits the record",
+         {Entry("AAAAAAAAAAAAAAAAAAAAAAAAAAAAAA", "AZ", 1, 1),
+          Entry("AAAAAAAAAAAAAAAAAAAAAAAAAAAAAA", "CA", 2, 2)},
+         {"AAAAAAAAAAAAAAAAAAAAAAAAAA *AZ*", "AAAAAAAAAAAAAAAAAAAAAAAAAA *CA*"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(TellApart(c.entries), c.names);
+    }
+}
+
+TEST(ForeignNamesTest, PlacesAtTheSameCoordinatesAreNumbered) {
+    EXPECT_EQ(TellApart({Entry("TWIN", "TX", 30.5, -97.0), Entry("TWIN", "TX", 30.5, -97.0)}),
+              (std::vector<std::string>{"TWIN *TX 30N30 097W00 1*", "TWIN *TX 30N30 097W00 2*"}));
+}
+
+TEST(ForeignNamesTest, AnExonymLeadsToTheSamePlace) {
+    std::vector<places::ForeignEntry> entries = {
+        Entry("LONDON", "KY", 37.13, -84.08, 8000),
+        Entry("LONDON", "ENG", 51.50853, -0.12574, 8961989),
+        Entry("BERLIN", "16", 52.52437, 13.41053, 3426354)};
+    entries[1].source = "London";
+    entries[1].iso = "GB";
+    entries[1].countryText = " REINO UNIDO";
+    entries[1].zone = "Europe/London";
+    entries[0].source = "London";
+    entries[0].iso = "GB"; // the less populous of the two is not named
+    entries[2].source = "Berlin";
+    entries[2].iso = "DE";
+    entries[2].countryText = " ALEMANIA";
+    const std::vector<places::ExonymRow> rows = {{"London", "GB", "Londres", "Londra"},
+                                                 {"Berlin", "DE", "Berlín", "Berlino"}};
+    ASSERT_EQ(places::AddExonyms(entries, rows), 3u) << "Berlín is searched as BERLIN already";
+    ASSERT_EQ(entries.size(), 6u);
+    const std::vector<std::string> added = {"LONDRES", "LONDRA", "BERLINO"};
+    for (std::size_t k = 0; k < added.size(); ++k) {
+        const places::ForeignEntry& line = entries[3 + k];
+        const places::ForeignEntry& place = entries[k < 2 ? 1 : 2];
+        SCOPED_TRACE(added[k]);
+        EXPECT_EQ(line.name, added[k]);
+        EXPECT_EQ(line.latitude, place.latitude);
+        EXPECT_EQ(line.longitude, place.longitude);
+        EXPECT_EQ(line.zone, place.zone);
+        EXPECT_EQ(line.countryText, place.countryText);
+    }
+    EXPECT_THROW(places::AddExonyms(entries, {{"Londinium", "GB", "Londinio", "-"}}),
+                 std::runtime_error);
+}
+
+// ---- the built foreign file -------------------------------------------------------------
+
+TEST_F(PlacesBuilderTest, NoTwoForeignListLinesReadTheSame) {
+    std::set<std::string> lines;
+    for (std::size_t n = 1; n < foreign_.size(); ++n)
+        EXPECT_TRUE(lines.insert(LocalityLineText(foreign_[n])).second)
+            << LocalityLineText(foreign_[n]);
+    // Unique names keep no region.
+    EXPECT_TRUE(Find(foreign_, "MADRID", Cp1252FromUtf8(" ESPAÑA")).has_value());
+    EXPECT_TRUE(Find(foreign_, "GLENDALE *AZ*", " ESTADOS UNIDOS").has_value());
+    EXPECT_TRUE(Find(foreign_, "GLENDALE *CA*", " ESTADOS UNIDOS").has_value());
+}
+
+TEST_F(PlacesBuilderTest, SpanishAndItalianNamesLeadToTheirPlace) {
+    const struct {
+        const char* name;  // UTF-8
+        const char* place; // as GeoNames names it
+        const char* country;
+    } cases[] = {
+        {"LONDRES", "LONDON", " REINO UNIDO"},
+        {"LONDRA", "LONDON", " REINO UNIDO"},
+        {"VIENA", "VIENNA", " AUSTRIA"},
+        {"MOSCÚ", "MOSCOW", " FEDERACIÓN RUSA"},
+        {"GINEBRA", "GENÈVE", " SUIZA"},
+        {"ZURIGO", "ZÜRICH", " SUIZA"},
+        {"NUEVA YORK", "NEW YORK CITY", " ESTADOS UNIDOS"},
+        {"PEKÍN", "BEIJING", " CHINA"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto line = Find(foreign_, Cp1252FromUtf8(c.name), Cp1252FromUtf8(c.country));
+        const auto place = Find(foreign_, Cp1252FromUtf8(c.place), Cp1252FromUtf8(c.country));
+        ASSERT_TRUE(line.has_value());
+        ASSERT_TRUE(place.has_value());
+        EXPECT_EQ(line->Latitude, place->Latitude);
+        EXPECT_EQ(line->Longitude, place->Longitude);
+        EXPECT_EQ(line->ZoneCode, place->ZoneCode);
+    }
+}
+
+TEST_F(PlacesBuilderTest, TypingASharedNameListsAllItsPlaces) {
+    const fs::path saved = fs::current_path();
+    fs::current_path(kProgramFolder);
+    {
+        const LocalityFile file(LocalitySource::Foreign);
+        const LocalityMatch match = MatchTypedLocality(file, "GLENDALE");
+        std::vector<std::string> names;
+        for (const std::int64_t n : match.named)
+            names.push_back(file.read(n).Name.str());
+        EXPECT_EQ(names,
+                  (std::vector<std::string>{"GLENDALE *AZ*", "GLENDALE *CA*", "GLENDALE *NY*"}));
+    }
+    fs::current_path(saved);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 // digits followed by the pair's number among the pairs of that calling code (sorted by
 // country, then IANA name), so Pakistan's only zone is 00920000.CAL.
 #include "CountryNames.h"
+#include "LocalityNames.h"
 #include "PlaceNames.h"
 #include "ZoneHistory.h"
 #include "archive/LocalityFile.h"
@@ -71,10 +72,15 @@ std::vector<std::vector<std::string>> ReadTable(const fs::path& file, std::size_
             line.pop_back();
         if (line.empty() || line.front() == '#')
             continue;
+        // An empty last field counts too ("…\t15000\t" has a last field, empty).
         std::vector<std::string> fields;
-        std::istringstream split(line);
-        for (std::string field; std::getline(split, field, '\t');)
-            fields.push_back(field);
+        for (std::size_t start = 0;;) {
+            const std::size_t tab = line.find('\t', start);
+            fields.push_back(line.substr(start, tab - start));
+            if (tab == std::string::npos)
+                break;
+            start = tab + 1;
+        }
         if (fields.size() < columns)
             throw std::runtime_error(file.string() + ":" + std::to_string(number) + ": " +
                                      std::to_string(columns) + " columns expected");
@@ -170,22 +176,53 @@ std::vector<Place> ItalianPlaces(const fs::path& file) {
     return places;
 }
 
-std::vector<Place> ForeignPlaces(const fs::path& file, const DataTables& tables) {
-    std::vector<Place> places;
-    for (const auto& row : ReadTable(file, 5)) {
+// The foreign localities: each place of the table, its Spanish and Italian names as lines of
+// their own (exonyms.tsv), and the region after every name that several places of one
+// country share.
+std::vector<Place> ForeignPlaces(const fs::path& file, const fs::path& exonyms,
+                                 const DataTables& tables) {
+    std::vector<ForeignEntry> entries;
+    for (const auto& row : ReadTable(file, 9)) {
         const auto country = tables.countryNames.find(row[1]);
         if (country == tables.countryNames.end())
             throw std::runtime_error("no Spanish name for the country " + row[1]);
+        ForeignEntry entry;
+        entry.source = row[0];
+        entry.iso = row[1];
+        entry.region = row[8];
+        entry.population = std::stol(row[7]);
+        entry.name = UpperCp1252(QString::fromStdString(row[0]));
+        entry.countryText = " " + country->second;
+        entry.latitude = Degrees(row[2]);
+        entry.longitude = Degrees(row[3]);
+        entry.zone = row[4];
+        entries.push_back(std::move(entry));
+    }
+    // A place listed twice at the same coordinates stays one locality.
+    std::set<std::tuple<std::string, std::string, long double, long double, std::string>> seen;
+    std::erase_if(entries, [&seen](const ForeignEntry& entry) {
+        return !seen.insert({entry.name, entry.countryText, entry.latitude, entry.longitude,
+                             entry.zone})
+                    .second;
+    });
+    std::vector<ExonymRow> rows;
+    for (const auto& row : ReadTable(exonyms, 4))
+        rows.push_back({row[0], row[1], row[2], row[3]});
+    const std::size_t added = AddExonyms(entries, rows);
+    TellApart(entries, decltype(LocalityRecord::Name)::kCapacity);
+
+    std::vector<Place> places;
+    for (const ForeignEntry& entry : entries) {
         Place place;
-        place.record.Name = CutToCapacity(UpperCp1252(QString::fromStdString(row[0])),
-                                          decltype(LocalityRecord::Name)::kCapacity);
-        place.record.Latitude = Degrees(row[2]);
-        place.record.Longitude = Degrees(row[3]);
-        place.record.Country = " " + country->second;
-        place.country = row[1];
-        place.zone = row[4];
+        place.record.Name = entry.name;
+        place.record.Latitude = entry.latitude;
+        place.record.Longitude = entry.longitude;
+        place.record.Country = entry.countryText;
+        place.country = entry.iso;
+        place.zone = entry.zone;
         places.push_back(std::move(place));
     }
+    std::printf("ESTERO.LOC: %zu Spanish and Italian names of places added\n", added);
     return places;
 }
 
@@ -377,7 +414,7 @@ int Run(const fs::path& program, const fs::path& italiaTable, const fs::path& es
         const fs::path& dataFolder) {
     const DataTables tables = ReadDataTables(dataFolder);
     std::vector<Place> italian = ItalianPlaces(italiaTable);
-    std::vector<Place> foreign = ForeignPlaces(esteroTable, tables);
+    std::vector<Place> foreign = ForeignPlaces(esteroTable, dataFolder / "exonyms.tsv", tables);
     const std::map<ZoneKey, Zone> zones = NumberZones(italian, foreign, tables);
     AssignZoneCodes(italian, zones);
     AssignZoneCodes(foreign, zones);
