@@ -62,11 +62,11 @@ const std::vector<CommandHelp>& CommandHelps() {
          "exorvex place --file ITALIA TORINO"},
         {"zone",
          "",
-         "zone --file ITALIA|ESTERO --locality <nombre> [--country <país o provincia>] "
+         "zone --file ITALIA|ESTERO --locality <nombre> [--country <país>] [--region <región>] "
          "[--position n] --date DD/MM/AAAA --time hh:mm "
          "[--reform 0|1]",
          "calendario, corrección horaria, días julianos y periodos de la zona (una localidad "
-         "cuyo nombre comparten otras se elige por país o por la posición que da place)",
+         "cuyo nombre comparten otras se elige por país, región o la posición que da place)",
          {"file", "locality", "date", "time"},
          "exorvex zone --file ITALIA --locality \"TORINO *TO*\" --date 01/01/1890 --time 12:00"},
         {"subject", "add", "subject add --archive NOMBRE " + kSubjectFields,

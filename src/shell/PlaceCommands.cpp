@@ -82,9 +82,9 @@ BirthDateTime DateArguments(const CommandLine& line) {
 }
 
 // The locality a zone command names. A name several localities share (VIENNA in Austria
-// and in the United States) takes the one of --country, or the record --position gives (as
-// `place` lists them); without either it is refused with every candidate named, never
-// settled by taking the first.
+// and in the United States, GLENDALE in three states) takes the one of --country, --region
+// or the record --position gives (as `place` lists them); without them it is refused with
+// every candidate named, never settled by taking the first.
 std::int64_t ChosenLocality(const LocalityFile& file, const CommandLine& line) {
     const std::string typed = Cp1252FromUtf8(line.option("locality"));
     std::vector<std::int64_t> candidates = MatchTypedLocality(file, UpperAscii(typed)).named;
@@ -103,6 +103,15 @@ std::int64_t ChosenLocality(const LocalityFile& file, const CommandLine& line) {
             return TrimBlanks(NormalizeLocalityName(file.read(n).Country.view())) != country;
         });
     }
+    if (line.has("region")) {
+        // The region or province between asterisks after the name: "GLENDALE *AZ*".
+        const std::string region =
+            "*" + TrimBlanks(NormalizeLocalityName(Cp1252FromUtf8(line.option("region")))) + "*";
+        std::erase_if(candidates, [&](std::int64_t n) {
+            return NormalizeLocalityName(file.read(n).Name.view()).find(region) ==
+                   std::string::npos;
+        });
+    }
     if (line.has("position")) {
         const std::int64_t position =
             IntegerArgument(line.option("position"), "--position", 1, 2147483647);
@@ -112,7 +121,7 @@ std::int64_t ChosenLocality(const LocalityFile& file, const CommandLine& line) {
         return candidates.front();
     if (candidates.empty())
         throw UsageError("ninguna localidad \"" + line.option("locality") +
-                         "\" tiene ese país o esa posición (exorvex place las lista)");
+                         "\" tiene ese país, esa región o esa posición (exorvex place las lista)");
     std::string named;
     for (const std::int64_t n : candidates) {
         const LocalityRecord locality = file.read(n);
@@ -122,13 +131,14 @@ std::int64_t ChosenLocality(const LocalityFile& file, const CommandLine& line) {
     }
     throw UsageError(std::to_string(candidates.size()) + " localidades se llaman \"" +
                      line.option("locality") + "\": " + named +
-                     "; elija una con --country o --position");
+                     "; elija una con --country, --region o --position");
 }
 
 Output ZoneCommand(const CommandLine& line) {
-    ExpectWords(line, 0,
-                "zone --file ITALIA|ESTERO --locality <nombre> [--country <país o provincia>] "
-                "[--position n] --date DD/MM/YYYY --time hh:mm [--reform 0|1]");
+    ExpectWords(
+        line, 0,
+        "zone --file ITALIA|ESTERO --locality <nombre> [--country <país>] [--region <región>] "
+        "[--position n] --date DD/MM/YYYY --time hh:mm [--reform 0|1]");
     BirthInput input;
     input.source = SourceArgument(line);
     input.when = DateArguments(line);

@@ -308,7 +308,7 @@ TEST(ZoneCommand, ASharedNameIsChosenByCountryOrPosition) {
     place.folder.write("Localita/ESTERO.LOC",
                        Localities({{"LONDRA", " GRAN BRETAGNA", 51.5L, -0.13L, 440000},
                                    {"PARIGI", " FRANCIA", 48.8566L, 2.3522L, 330000},
-                                   {"PARIGI", " ESTADOS UNIDOS", 33.66L, -95.55L, 440000}}));
+                                   {"PARIGI *TX*", " ESTADOS UNIDOS", 33.66L, -95.55L, 440000}}));
     const std::vector<std::string> base = {"zone",   "--file",   "ESTERO",     "--locality",
                                            "parigi", "--date",   "01/06/1950", "--time",
                                            "12:00",  "--reform", "1"};
@@ -324,12 +324,14 @@ TEST(ZoneCommand, ASharedNameIsChosenByCountryOrPosition) {
     } cases[] = {
         // Never the first of the two in silence: both are named with their positions.
         {base, 2,
-         "2 localidades se llaman \"parigi\": 2 PARIGI FRANCIA 48N51-002E21; 3 PARIGI "
+         "2 localidades se llaman \"parigi\": 2 PARIGI FRANCIA 48N51-002E21; 3 PARIGI *TX* "
          "ESTADOS UNIDOS"},
         {with({"--country", "francia"}), 0, "Corrección total (h): -2"},
         {with({"--country", "Estados Unidos"}), 0, "Coordenadas: 33N40-095W33"},
         {with({"--position", "2"}), 0, "Corrección total (h): -2"},
         {with({"--position", "3"}), 0, "Coordenadas: 33N40-095W33"},
+        {with({"--region", "tx"}), 0, "Coordenadas: 33N40-095W33"},
+        {with({"--region", "IDF"}), 2, "ninguna localidad \"parigi\" tiene ese país"},
         {with({"--country", "ITALIA"}), 2, "ninguna localidad \"parigi\" tiene ese país"},
         {with({"--position", "1"}), 2, "ninguna localidad \"parigi\" tiene ese país"},
     };
