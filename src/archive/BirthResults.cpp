@@ -8,6 +8,7 @@
 #include "platform/Errors.h"
 #include "platform/NumberText.h"
 #include "platform/TextFile.h"
+#include "platform/TextPieces.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,14 +28,6 @@ constexpr long double kAfterReform = 2299160.5L;
 // From 30 September 1951 the special zone keeps UTC+5 whatever its periods say.
 constexpr long double kSpecialZoneFrom = 2433919.5L;
 constexpr const char* kSpecialZoneCorrection = "-5";
-
-std::string TrimmedBlanks(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
-}
 
 // Julian when the birth is on or before the zone's adoption day, with the reform option
 // deciding for the zones that were always Gregorian and for every birth after the reform.
@@ -191,7 +184,7 @@ BirthDateCheck CheckBirthDate(const std::array<std::string, 5>& fields,
     };
     BirthDateCheck check;
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        const std::size_t length = TrimmedBlanks(fields[i]).size();
+        const std::size_t length = TrimBlanks(fields[i]).size();
         const bool beingTyped =
             typing == kRanges[i].field &&
             length < static_cast<std::size_t>(BirthDateFieldWidth(kRanges[i].field));
@@ -199,14 +192,14 @@ BirthDateCheck CheckBirthDate(const std::array<std::string, 5>& fields,
             return check;
     }
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        std::int32_t n = 0;
         const Range& range = kRanges[i];
-        if (!ParseInteger(TrimmedBlanks(fields[i]), n) || n < range.low || n > range.high) {
+        const auto n = IntegerWithin(TrimBlanks(fields[i]), range.low, range.high);
+        if (!n) {
             check.status = BirthDateStatus::Invalid;
             check.failing = range.field;
             return check;
         }
-        check.value.*range.value = n;
+        check.value.*range.value = *n;
         // The Julian calendar has every day the Gregorian one has, and more.
         if (range.field == BirthDateField::Year &&
             !IsCalendarDay(false, check.value.year, check.value.month, check.value.day)) {
@@ -229,7 +222,7 @@ int ReadReformOption() {
     std::vector<std::string> lines;
     std::int32_t option = 0;
     if (!TryReadTextLines(kReformSettingsName, lines) || lines.size() < 4 ||
-        !ParseInteger(TrimmedBlanks(lines[3]), option))
+        !ParseInteger(TrimBlanks(lines[3]), option))
         return kInstalledReformOption; // as set-up installs it and the program creates it
     return option;
 }

@@ -13,29 +13,17 @@
 
 namespace exo {
 
-namespace {
-
-bool IntegerIn(std::string_view text, int low, int high, int& value) {
-    std::int32_t n = 0;
-    if (!ParseInteger(text, n) || n < low || n > high)
-        return false;
-    value = n;
-    return true;
-}
-
-} // namespace
-
 std::optional<long double> CheckedLongitude(std::string_view text) {
     if (text.size() < 12)
         return std::nullopt;
-    int latDegrees = 0, latMinutes = 0, lonDegrees = 0, lonMinutes = 0;
     const char ns = text[2], ew = text[9];
-    if (!IntegerIn(text.substr(0, 2), 0, 89, latDegrees) || (ns != 'N' && ns != 'S') ||
-        !IntegerIn(text.substr(3, 2), 0, 60, latMinutes) ||
-        !IntegerIn(text.substr(6, 3), 0, 179, lonDegrees) || (ew != 'E' && ew != 'W') ||
-        !IntegerIn(text.substr(10, 2), 0, 60, lonMinutes))
+    const auto lonDegrees = IntegerWithin(text.substr(6, 3), 0, 179);
+    const auto lonMinutes = IntegerWithin(text.substr(10, 2), 0, 60);
+    if (!IntegerWithin(text.substr(0, 2), 0, 89) || (ns != 'N' && ns != 'S') ||
+        !IntegerWithin(text.substr(3, 2), 0, 60) || !lonDegrees || (ew != 'E' && ew != 'W') ||
+        !lonMinutes)
         return std::nullopt;
-    const long double longitude = lonDegrees + lonMinutes / 60.0L;
+    const long double longitude = *lonDegrees + *lonMinutes / 60.0L;
     return ew == 'W' ? -longitude : longitude;
 }
 

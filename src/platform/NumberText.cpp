@@ -226,6 +226,14 @@ bool ParseTypedReal(std::string_view text, long double& x) {
     return true;
 }
 
+std::optional<std::int32_t> IntegerWithin(std::string_view text, std::int32_t low,
+                                          std::int32_t high) {
+    std::int32_t n = 0;
+    if (!ParseInteger(text, n) || n < low || n > high)
+        return std::nullopt;
+    return n;
+}
+
 bool ParseInteger(std::string_view text, std::int32_t& n) {
     text = SkipLeadingBlanks(text);
     std::size_t i = 0;

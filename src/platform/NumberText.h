@@ -3,6 +3,7 @@
 // locale of the process (Qt sets it from the environment), so files read the same on every
 // machine. The program's decimal separator is the comma.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,9 @@ bool ParseTypedReal(std::string_view text, long double& x);
 // Integer conversion: optional leading blanks, an optional sign, decimal digits, nothing
 // after them. Returns false for anything else or a value outside 32 bits.
 bool ParseInteger(std::string_view text, std::int32_t& n);
+// The integer of a text when it converts (as ParseInteger) and lies in low … high.
+std::optional<std::int32_t> IntegerWithin(std::string_view text, std::int32_t low,
+                                          std::int32_t high);
 // The integer of a text, or 0 when it does not convert (the rule for stored fields).
 std::int32_t IntegerOrZero(std::string_view text);
 // The integer of a text, raising ConvertError when it does not convert.

@@ -159,6 +159,17 @@ int OpenForWriting(const std::string& path, int flags, mode_t mode = 0644) {
     return fd;
 }
 
+// Opens a file for reading, raising InOutError naming it when it cannot be opened.
+FileDescriptor OpenForReading(const std::string& path) {
+    int fd;
+    do
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        Fail(path, "open", errno);
+    return FileDescriptor(fd);
+}
+
 // Writes every byte at the offset (or at the descriptor's position when offset < 0).
 bool WriteAll(int fd, std::string_view bytes, std::int64_t offset) {
     std::size_t done = 0;
@@ -197,13 +208,7 @@ bool Sync(int fd) {
 } // namespace
 
 std::string ReadFileBytes(const std::string& path) {
-    int fd;
-    do
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        Fail(path, "open", errno);
-    FileDescriptor file(fd);
+    const FileDescriptor file = OpenForReading(path);
     struct stat info {};
     if (::fstat(file.get(), &info) != 0)
         Fail(path, "size", errno);
@@ -227,13 +232,7 @@ std::string ReadFileBytes(const std::string& path) {
 }
 
 std::string ReadBytesAt(const std::string& path, std::int64_t offset, std::size_t length) {
-    int fd;
-    do
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        Fail(path, "open", errno);
-    FileDescriptor file(fd);
+    const FileDescriptor file = OpenForReading(path);
     std::string bytes(length, '\0');
     std::size_t done = 0;
     while (done < length) {

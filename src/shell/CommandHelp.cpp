@@ -6,9 +6,6 @@ namespace exo {
 
 namespace {
 
-const std::string kSubjectFields =
-    "--name … --date DD/MM/AAAA --time hh:mm --corr <horas> --coords 45N28-009E11 "
-    "--locality … --country … --calendar GR|GIUL [--note1 … --note4 …] [--text]";
 const std::vector<std::string> kSubjectFieldNames = {"name",   "date",     "time",    "corr",
                                                      "coords", "locality", "country", "calendar"};
 
@@ -69,7 +66,7 @@ const std::vector<CommandHelp>& CommandHelps() {
          "cuyo nombre comparten otras se elige por país, región o la posición que da place)",
          {"file", "locality", "date", "time"},
          "exorvex zone --file ITALIA --locality \"TORINO *TO*\" --date 01/01/1890 --time 12:00"},
-        {"subject", "add", "subject add --archive NOMBRE " + kSubjectFields,
+        {"subject", "add", "subject add --archive NOMBRE " + kSubjectFieldOptions,
          "guarda un sujeto en un archivo y lo hace el sujeto actual",
          With({"archive"}, kSubjectFieldNames),
          "exorvex subject add --archive BASE --name \"Rossi Mario\" --date 01/01/1960 --time "
@@ -101,7 +98,7 @@ const std::vector<CommandHelp>& CommandHelps() {
          "exorvex subject retrieve --archive BANK --position 1"},
         {"subject",
          "modify",
-         "subject modify --archive NOMBRE --position n [" + kSubjectFields + "]",
+         "subject modify --archive NOMBRE --position n [" + kSubjectFieldOptions + "]",
          "cambia los datos de un sujeto",
          {"archive", "position"},
          "exorvex subject modify --archive BASE --position 1 --time 10:45"},

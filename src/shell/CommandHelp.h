@@ -7,6 +7,11 @@
 
 namespace exo {
 
+// The options that give a subject's fields, as `subject add` and `subject modify` take them.
+inline const std::string kSubjectFieldOptions =
+    "--name … --date DD/MM/AAAA --time hh:mm --corr <horas> --coords 45N28-009E11 "
+    "--locality … --country … --calendar GR|GIUL [--note1 … --note4 …] [--text]";
+
 struct CommandHelp {
     std::string command;               // "subject"
     std::string action;                // the first word after it ("add"), or empty

@@ -92,11 +92,11 @@ long double RealArgument(const std::string& text, const std::string& what) {
 }
 
 int IntegerArgument(const std::string& text, const std::string& what, int low, int high) {
-    std::int32_t n = 0;
-    if (!ParseInteger(text, n) || n < low || n > high)
+    const auto n = IntegerWithin(text, low, high);
+    if (!n)
         throw UsageError(what + " debe ser un entero de " + std::to_string(low) + " a " +
                          std::to_string(high) + ": '" + text + "'");
-    return n;
+    return *n;
 }
 
 // "GR" is the Gregorian calendar (flag 1), "GIUL" the Julian one.

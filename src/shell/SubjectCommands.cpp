@@ -14,6 +14,7 @@
 #include "platform/FileJournal.h"
 #include "platform/NumberText.h"
 #include "platform/ProgramPaths.h"
+#include "shell/CommandHelp.h"
 #include "shell/CommandSupport.h"
 
 #include <set>
@@ -24,9 +25,6 @@ namespace {
 
 const std::string kSubjectUsage =
     "subject add|find|list|show|retrieve|delete|modify|export|import --archive NOMBRE …";
-const std::string kFieldOptions =
-    "--name … --date DD/MM/AAAA --time hh:mm --corr <horas> --coords 45N28-009E11 "
-    "--locality … --country … --calendar GR|GIUL [--note1 … --note4 …] [--text]";
 
 // An option's text in Windows-1252; a character the files cannot hold is refused, and so is
 // a control character (a line end would split the line of the notes file and the lists).
@@ -153,11 +151,9 @@ Output StoredOutput(const StoredSubject& stored, const std::string& text) {
 }
 
 Output AddCommand(const CommandLine& line) {
-    ExpectWords(line, 1, "subject add --archive NOMBRE " + kFieldOptions);
+    ExpectWords(line, 1, "subject add --archive NOMBRE " + kSubjectFieldOptions);
     const std::string archive = ArchiveOption(line);
-    for (const char* required :
-         {"name", "date", "time", "corr", "coords", "locality", "country", "calendar"})
-        line.option(required);
+    // The dispatcher has checked the required fields (CommandHelp), all at once.
     SubjectEntry entry;
     ApplyFieldOptions(line, entry);
     // The number is reserved first so that the notes carry it; the file is made once the
@@ -312,7 +308,7 @@ Output DeleteCommand(const CommandLine& line) {
 }
 
 Output ModifyCommand(const CommandLine& line) {
-    ExpectWords(line, 1, "subject modify --archive NOMBRE --position n " + kFieldOptions);
+    ExpectWords(line, 1, "subject modify --archive NOMBRE --position n " + kSubjectFieldOptions);
     const std::string archive = ArchiveOption(line);
     RefuseTemporary(archive);
     const std::int64_t position = PositionOption(line);

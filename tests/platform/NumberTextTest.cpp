@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <clocale>
 #include <cstdint>
 #include <limits>
@@ -279,6 +281,25 @@ INSTANTIATE_TEST_SUITE_P(
                       ParsedInteger{"1 2", false, 0}, ParsedInteger{"- 1", false, 0},
                       ParsedInteger{"1.0", false, 0}, ParsedInteger{"1e3", false, 0},
                       ParsedInteger{"0x1F", false, 0}, ParsedInteger{"--1", false, 0}));
+
+TEST(IntegerWithin, ReadsOnlyIntegersInTheRange) {
+    const struct {
+        const char* text;
+        std::optional<std::int32_t> value;
+    } cases[] = {
+        {"0", 0},
+        {"89", 89},
+        {" 7", 7},
+        {"-3", std::nullopt},
+        {"90", std::nullopt},
+        {"", std::nullopt},
+        {"4a", std::nullopt},
+        {"7 ", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IntegerWithin(c.text, 0, 89), c.value) << '"' << c.text << '"';
+    EXPECT_EQ(IntegerWithin("-3", -5, 5), -3);
+}
 
 TEST(IntegerOf, TheErrorQuotesTheTextInUtf8) {
     try {

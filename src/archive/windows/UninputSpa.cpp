@@ -958,9 +958,8 @@ void TFoInputSpa::EnterLongitudeRow(LongitudeEntry entry) {
 bool TFoInputSpa::ValidateManualPanel() {
     manualCoordinates_.clear();
     const auto number = [](QLineEdit* edit, int low, int high, int& value) {
-        std::int32_t n = 0;
-        if (ParseInteger(TrimBlanks(Bytes(edit->text())), n) && n >= low && n <= high) {
-            value = n;
+        if (const auto n = IntegerWithin(TrimBlanks(Bytes(edit->text())), low, high)) {
+            value = *n;
             SetEditColours(edit, kFormAqua, kFormBlack);
             return true;
         }
