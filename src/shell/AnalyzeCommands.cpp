@@ -131,7 +131,7 @@ std::string Block(const std::string& title, const std::vector<std::string>& utf8
 }
 
 Output AnalyzeCommand(const CommandLine& line) {
-    ExpectWords(line, 0, "analyze [--point 1…11]");
+    ExpectWords(line, 0);
     const int point = line.has("point")
                           ? IntegerArgument(line.option("point"), "--point", 1, kDivisionPoints)
                           : 1;

@@ -92,7 +92,7 @@ std::string DistancesText(const DistanceGrid& grid) {
 }
 
 Output AspectsCommand(const CommandLine& line) {
-    ExpectWords(line, 0, "aspects");
+    ExpectWords(line, 0);
     ChartState& chart = GlobalChart();
     ClearChartState(chart);
     OrbSettings& settings = GlobalOrbSettings();

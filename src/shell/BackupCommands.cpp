@@ -8,10 +8,10 @@ namespace exo {
 
 namespace {
 
-std::string RootOption(const CommandLine& line, const std::string& name, const std::string& usage) {
-    ExpectWords(line, 0, usage);
+std::string RootOption(const CommandLine& line, const std::string& name) {
+    ExpectWords(line, 0);
     if (!line.has(name) || line.option(name).empty())
-        throw UsageError("uso: exorvex " + usage);
+        throw UsageError(UsageText(line));
     return line.option(name);
 }
 
@@ -29,12 +29,12 @@ Output Reported(const TransferResult& result, const std::string& root) {
 }
 
 Output BackupCommand(const CommandLine& line) {
-    const std::string root = RootOption(line, "to", "backup --to RAÍZ");
+    const std::string root = RootOption(line, "to");
     return Reported(BackupPersonalArchive(root, TodayText()), root);
 }
 
 Output RestoreCommand(const CommandLine& line) {
-    const std::string root = RootOption(line, "from", "restore --from RAÍZ");
+    const std::string root = RootOption(line, "from");
     return Reported(RestorePersonalArchive(root), root);
 }
 

@@ -70,7 +70,7 @@ std::string ChartPlainText(const ChartState& chart) {
 }
 
 Output ChartCommand(const CommandLine& line) {
-    ExpectWords(line, 0, "chart [--quiet] [--node VERO|MEDIO] [--apogee VERA|MEDIA]");
+    ExpectWords(line, 0);
     const bool quiet = line.flag("quiet");
     const std::string node = ChoiceArgument(line, "node", {"VERO", "MEDIO"});
     const std::string apogee = ChoiceArgument(line, "apogee", {"VERA", "MEDIA"});

@@ -4,6 +4,7 @@
 #include "astro/Calendar.h"
 #include "platform/Cp1252.h"
 #include "platform/NumberText.h"
+#include "shell/CommandHelp.h"
 
 #include <algorithm>
 #include <set>
@@ -126,6 +127,16 @@ std::vector<std::string> Fields(const std::string& text, char separator, std::si
 void ExpectWords(const CommandLine& line, std::size_t count, const std::string& usage) {
     if (line.words.size() != count)
         throw UsageError("uso: exorvex " + usage);
+}
+
+std::string UsageText(const CommandLine& line) {
+    const CommandHelp* help = HelpOf(line.command, line.words);
+    return "uso: exorvex " + (help ? help->synopsis : line.command);
+}
+
+void ExpectWords(const CommandLine& line, std::size_t count) {
+    if (line.words.size() != count)
+        throw UsageError(UsageText(line));
 }
 
 long double JulianDayArgument(const CommandLine& line) {

@@ -68,7 +68,12 @@ bool GregorianArgument(const std::string& text);
 // Splits "a<sep>b<sep>c" into exactly `parts` fields.
 std::vector<std::string> Fields(const std::string& text, char separator, std::size_t parts,
                                 const std::string& what);
+// A usage error unless the line holds exactly `count` words after the command; it shows
+// the command line as the help describes it (CommandHelp), or `usage` where given.
+void ExpectWords(const CommandLine& line, std::size_t count);
 void ExpectWords(const CommandLine& line, std::size_t count, const std::string& usage);
+// "uso: exorvex " and the command line as the help describes it.
+std::string UsageText(const CommandLine& line);
 // The Julian Day of --jd, within the years the calendar writes (WithinCalendar).
 long double JulianDayArgument(const CommandLine& line);
 // The time correction in hours of --corr, within the range a subject can hold.

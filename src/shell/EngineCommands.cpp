@@ -20,7 +20,7 @@ namespace exo {
 namespace {
 
 Output JdCommand(const CommandLine& line) {
-    ExpectWords(line, 0, "jd --calendar GR|GIUL --date DD/MM/YYYY --time hh:mm");
+    ExpectWords(line, 0);
     const bool gregorian = GregorianArgument(line.option("calendar"));
     const auto date = Fields(line.option("date"), '/', 3, "--date");
     const auto time = Fields(line.option("time"), ':', 2, "--time");
@@ -40,7 +40,7 @@ Output JdCommand(const CommandLine& line) {
 }
 
 Output DateTextCommand(const CommandLine& line) {
-    ExpectWords(line, 0, "datetext --jd <número> [--calendar GR|GIUL]");
+    ExpectWords(line, 0);
     const long double jd = JulianDayArgument(line);
     const std::string text =
         line.has("calendar")
@@ -114,7 +114,7 @@ std::string PointName(int point) {
 // longitudes for backward motion), for a freshly cleared chart: point 13 copies the cusp
 // of house 1, which no house computation has set.
 Output PositionsCommand(const CommandLine& line) {
-    ExpectWords(line, 0, "positions --jd <número> [--node VERO|MEDIO] [--apogee VERA|MEDIA]");
+    ExpectWords(line, 0);
     const long double jd = JulianDayArgument(line);
     ChartState& chart = GlobalChart();
     ClearChartState(chart);
@@ -141,9 +141,7 @@ Output PositionsCommand(const CommandLine& line) {
 // Sidereal time, Ascendant, Midheaven and cusps of a birth chart (mode 1) in the named
 // system; a name the program does not know sets only houses 1 and 10, as in the program.
 Output HousesCommand(const CommandLine& line) {
-    ExpectWords(line, 0,
-                "houses --jd <número> --time hh:mm --corr <horas> --coords 45N28-009E11 "
-                "--system <nombre>");
+    ExpectWords(line, 0);
     const long double jd = JulianDayArgument(line);
     const auto time = Fields(line.option("time"), ':', 2, "--time");
     const int hour = IntegerArgument(time[0], "la hora", 0, 23);

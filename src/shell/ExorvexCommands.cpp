@@ -88,7 +88,7 @@ void CheckRequiredOptions(const CommandLine& line) {
     for (std::size_t i = 0; i < missing.size(); ++i)
         names += (i == 0 ? "--" : i + 1 == missing.size() ? " y --" : ", --") + missing[i];
     throw UsageError((missing.size() == 1 ? "falta la opción " : "faltan las opciones ") + names +
-                     " (uso: exorvex " + help->synopsis + ")");
+                     " (" + UsageText(line) + ")");
 }
 
 } // namespace

@@ -25,7 +25,7 @@ LocalitySource SourceArgument(const CommandLine& line) {
 // marked, as the form leaves them for the user to pick; their coordinates tell apart those
 // whose lines are alike ("GLENDALE ESTADOS UNIDOS").
 Output PlaceCommand(const CommandLine& line) {
-    ExpectWords(line, 1, "place --file ITALIA|ESTERO <texto>");
+    ExpectWords(line, 1);
     const LocalityFile file(SourceArgument(line));
     const LocalityMatch match = MatchTypedLocality(file, UpperAscii(Cp1252FromUtf8(line.words[0])));
     Output out;
@@ -135,10 +135,7 @@ std::int64_t ChosenLocality(const LocalityFile& file, const CommandLine& line) {
 }
 
 Output ZoneCommand(const CommandLine& line) {
-    ExpectWords(
-        line, 0,
-        "zone --file ITALIA|ESTERO --locality <nombre> [--country <país>] [--region <región>] "
-        "[--position n] --date DD/MM/YYYY --time hh:mm [--reform 0|1]");
+    ExpectWords(line, 0);
     BirthInput input;
     input.source = SourceArgument(line);
     input.when = DateArguments(line);

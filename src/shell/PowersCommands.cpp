@@ -41,7 +41,7 @@ std::string ElementsText(const std::vector<std::string>& lines, int from) {
 }
 
 Output PowersCommand(const CommandLine& line) {
-    ExpectWords(line, 0, "powers");
+    ExpectWords(line, 0);
     ChartState& chart = GlobalChart();
     ClearChartState(chart);
     LoadOrbSettings(GlobalOrbSettings(), chart);

@@ -12,7 +12,7 @@ namespace exo {
 namespace {
 
 Output RenderCommand(const CommandLine& line) {
-    ExpectWords(line, 0, "render --sheet V1|V2|H1|H2 [--black] [--spindles] --out ARCHIVO");
+    ExpectWords(line, 0);
     const std::string sheet = ChoiceArgument(line, "sheet", {"V1", "V2", "H1", "H2"});
     if (!line.has("sheet"))
         throw UsageError("falta --sheet V1|V2|H1|H2");

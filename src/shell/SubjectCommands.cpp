@@ -14,7 +14,6 @@
 #include "platform/FileJournal.h"
 #include "platform/NumberText.h"
 #include "platform/ProgramPaths.h"
-#include "shell/CommandHelp.h"
 #include "shell/CommandSupport.h"
 
 #include <set>
@@ -151,7 +150,7 @@ Output StoredOutput(const StoredSubject& stored, const std::string& text) {
 }
 
 Output AddCommand(const CommandLine& line) {
-    ExpectWords(line, 1, "subject add --archive NOMBRE " + kSubjectFieldOptions);
+    ExpectWords(line, 1);
     const std::string archive = ArchiveOption(line);
     // The dispatcher has checked the required fields (CommandHelp), all at once.
     SubjectEntry entry;
@@ -169,7 +168,7 @@ Output AddCommand(const CommandLine& line) {
 }
 
 Output FindCommand(const CommandLine& line) {
-    ExpectWords(line, 2, "subject find --archive NOMBRE <primeras letras>");
+    ExpectWords(line, 2);
     const std::string archive = ArchiveOption(line);
     const std::string typed = UpperSubjectText(Cp1252FromUtf8(line.words[1]));
     const SubjectArchive open(archive);
@@ -185,7 +184,7 @@ Output FindCommand(const CommandLine& line) {
 }
 
 Output ListCommand(const CommandLine& line) {
-    ExpectWords(line, 1, "subject list --archive NOMBRE");
+    ExpectWords(line, 1);
     const SubjectArchive open(ArchiveOption(line));
     std::vector<std::string> keys;
     Output out;
@@ -201,7 +200,7 @@ Output ListCommand(const CommandLine& line) {
 }
 
 Output ShowCommand(const CommandLine& line) {
-    ExpectWords(line, 1, "subject show --archive NOMBRE --position n");
+    ExpectWords(line, 1);
     const std::string archive = ArchiveOption(line);
     const std::int64_t position = PositionOption(line);
     const SubjectArchive open(archive);
@@ -251,7 +250,7 @@ Output ShowCommand(const CommandLine& line) {
 // As the retrieve form's OK: the name before any "(" becomes current with the record, its
 // locality as displayed, and the exchange files name the selection.
 Output RetrieveCommand(const CommandLine& line) {
-    ExpectWords(line, 1, "subject retrieve --archive NOMBRE --position n");
+    ExpectWords(line, 1);
     const std::string archive = ArchiveOption(line);
     RefuseTemporary(archive);
     const std::int64_t position = PositionOption(line);
@@ -278,7 +277,7 @@ Output RetrieveCommand(const CommandLine& line) {
 }
 
 Output DeleteCommand(const CommandLine& line) {
-    ExpectWords(line, 1, "subject delete --archive NOMBRE --position n");
+    ExpectWords(line, 1);
     const std::string archive = ArchiveOption(line);
     RefuseTemporary(archive);
     const std::int64_t position = PositionOption(line);
@@ -308,7 +307,7 @@ Output DeleteCommand(const CommandLine& line) {
 }
 
 Output ModifyCommand(const CommandLine& line) {
-    ExpectWords(line, 1, "subject modify --archive NOMBRE --position n " + kSubjectFieldOptions);
+    ExpectWords(line, 1);
     const std::string archive = ArchiveOption(line);
     RefuseTemporary(archive);
     const std::int64_t position = PositionOption(line);
@@ -345,7 +344,7 @@ Output ModifyCommand(const CommandLine& line) {
 }
 
 Output ExportCommand(const CommandLine& line) {
-    ExpectWords(line, 2, "subject export --archive NOMBRE ARCHIVO.csv");
+    ExpectWords(line, 2);
     const std::int64_t count = ExportSubjectsCsv(ArchiveOption(line), line.words[1]);
     Output out;
     out.plain = std::to_string(count);
@@ -354,7 +353,7 @@ Output ExportCommand(const CommandLine& line) {
 }
 
 Output ImportCommand(const CommandLine& line) {
-    ExpectWords(line, 2, "subject import --archive NOMBRE ARCHIVO.csv");
+    ExpectWords(line, 2);
     const std::string archive = ArchiveOption(line);
     RefuseTemporary(archive);
     const CsvImport imported = ImportSubjectsCsv(archive, line.words[1]);
