@@ -11,7 +11,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <strings.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -256,19 +255,18 @@ int CleanProgramFolder() {
     // these may be the user's own.
     if (!FolderExists("FileDum"))
         return 0;
-    int removed = RemoveLeftoverTemporaries(".", {true, true});
+    int removed = RemoveLeftoverTemporaries(".", {.staged = true, .kept = true, .folders = true});
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(".", error)) {
         std::error_code ignored;
         if (!entry.is_directory(ignored) || entry.is_symlink(ignored))
             continue;
-        // The copies staged by a restore lie in the archives' text folders (BASEtxt), the
-        // files kept while a change replaces them also in FileDum.
+        // The copies staged by a restore lie in the archives' text folders (BASEtxt); a file
+        // a change keeps under a second name lies beside the file, in any folder.
         const std::string name = entry.path().filename().string();
         const bool textFolder = name.size() == 7 && name.compare(4, 3, "txt") == 0;
-        const bool exchangeFolder = ::strcasecmp(name.c_str(), "FileDum") == 0;
         removed +=
-            RemoveLeftoverTemporaries(entry.path().string(), {textFolder || exchangeFolder, false});
+            RemoveLeftoverTemporaries(entry.path().string(), {.staged = textFolder, .kept = true});
     }
     return removed;
 }

@@ -436,15 +436,16 @@ int RemoveLeftoverTemporaries(const std::string& folder, LeftoverKinds kinds) {
     int removed = 0;
     for (const std::string& name : names) {
         const bool staged = IsStagedLeftover(name);
+        const bool fileTaken = kinds.staged || (kinds.kept && name.ends_with(kKeptSuffix));
         if (!IsLeftoverTemporary(name) && !IsEarlierTemporary(name, names) &&
-            !(staged && (kinds.staged || kinds.folders)))
+            !(staged && (fileTaken || kinds.folders)))
             continue;
         const std::string path = folder == "." ? name : folder + "/" + name;
         struct stat info {};
         if (::lstat(path.c_str(), &info) != 0)
             continue;
         std::error_code error;
-        if (S_ISREG(info.st_mode) && (!staged || kinds.staged) && ::unlink(path.c_str()) == 0)
+        if (S_ISREG(info.st_mode) && (!staged || fileTaken) && ::unlink(path.c_str()) == 0)
             ++removed;
         else if (kinds.folders && staged && S_ISDIR(info.st_mode) &&
                  std::filesystem::remove_all(path, error) > 0)

@@ -81,6 +81,7 @@ bool IsStagedLeftover(const std::string& fileName);
 // earlier versions.
 struct LeftoverKinds {
     bool staged = false;  // files named by IsStagedLeftover
+    bool kept = false;    // files named NAME.previo, the second names a change keeps
     bool folders = false; // folders named by IsStagedLeftover, with what they hold
 };
 // Removes the leftovers of one folder; returns how many were removed.

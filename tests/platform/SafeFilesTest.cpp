@@ -153,7 +153,14 @@ TEST_F(SafeFiles, LeftoverTemporariesAreRecognisedByTheirNames) {
     EXPECT_EQ(RemoveLeftoverTemporaries("."), 1);
     EXPECT_EQ(Entries(folder.path()),
               (std::vector<std::string>{"Annotaz.dum", "Otro.dum.aB3dE9", "Otro.dum.nuevo"}));
-    EXPECT_EQ(RemoveLeftoverTemporaries(".", {true, false}), 1);
+    EXPECT_EQ(RemoveLeftoverTemporaries(".", {.staged = true}), 1);
+    // A second name a change kept is taken away apart from the staged copies.
+    folder.write("Annotaz.dum.previo", "x");
+    folder.write("Otro.dum.nuevo", "resto de una copia");
+    EXPECT_EQ(RemoveLeftoverTemporaries(".", {.kept = true}), 1);
+    EXPECT_FALSE(fs::exists(folder.path() / "Annotaz.dum.previo"));
+    EXPECT_TRUE(fs::exists(folder.path() / "Otro.dum.nuevo"));
+    fs::remove(folder.path() / "Otro.dum.nuevo");
     // Outside a program folder (no FileDum) nothing is cleaned: the tool may run anywhere.
     folder.write("BASE.ST1.tmp-a1B2c3", "x");
     EXPECT_EQ(CleanProgramFolder(), 0);
