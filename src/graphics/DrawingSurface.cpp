@@ -438,9 +438,14 @@ void DrawingSurface::DrawPlanetSymbol(DrawingTarget& dc, int point, long double 
     symbol(dc, PlanetSymbolFile(point, BlackMode, OnScreen()), size, x, y);
 }
 
+void DrawingSurface::DrawBodySymbol(DrawingTarget& dc, int number, long double size, long double x,
+                                    long double y) {
+    symbol(dc, BodySymbolFile(number, BlackMode, OnScreen()), size, x, y);
+}
+
 void DrawingSurface::DrawSignSymbol(DrawingTarget& dc, int sign, const std::string& prefix,
                                     long double size, long double x, long double y) {
-    if (OnScreen() && !NatalChartActive)
+    if (OnScreen() && !NatalChartActive && !AnalysisChartActive)
         return;
     symbol(dc, SignSymbolFile(sign, prefix, BlackMode, OnScreen()), size, x, y);
 }
@@ -558,6 +563,10 @@ std::string PlanetSymbolFile(int point, bool blackMode, bool screen) {
     default:
         break;
     }
+    return BodySymbolFile(number, blackMode, screen);
+}
+
+std::string BodySymbolFile(int number, bool blackMode, bool screen) {
     return std::string("Simboli\\PiaX") + BlackModeLetter(blackMode, screen) + TwoDigits(number) +
            ".emf";
 }

@@ -48,7 +48,8 @@ struct DrawingSurface {
     // The canvas of the chart window that is active, the printer's, the metafile's being
     // written; the windows and the print and export jobs set them.
     DrawingTarget* ActiveChartWindow = nullptr;
-    bool NatalChartActive = false; // ActiveChartWindow is the natal chart window
+    bool NatalChartActive = false;    // ActiveChartWindow is the natal chart window
+    bool AnalysisChartActive = false; // ActiveChartWindow is the analysis window
     DrawingTarget* PrinterCanvas = nullptr;
     DrawingTarget* MetafileCanvas = nullptr;
 
@@ -116,6 +117,10 @@ struct DrawingSurface {
     // The symbol pictures, centred on (x, y) in a square of side size (not stretched).
     void DrawPlanetSymbol(DrawingTarget& dc, int point, long double size, long double x,
                           long double y);
+    // A body by its glyph number in ephemeris order (1 Sun … 10 Pluto, 11 the node, 12 the
+    // Black Moon, 13 the South node, 14 the Ascendant, 15 the Midheaven).
+    void DrawBodySymbol(DrawingTarget& dc, int number, long double size, long double x,
+                        long double y);
     void DrawSignSymbol(DrawingTarget& dc, int sign, const std::string& prefix, long double size,
                         long double x, long double y);
     void DrawElementSymbol(DrawingTarget& dc, int element, long double size, long double x,
@@ -193,6 +198,7 @@ void SetPrinterScale(int pageWidth, DrawingSurface& surface = GlobalDrawingSurfa
 // Symbol picture names below the program folder. `screen` picks the black-mode "B" files,
 // otherwise the "N" files.
 std::string PlanetSymbolFile(int point, bool blackMode, bool screen);
+std::string BodySymbolFile(int number, bool blackMode, bool screen);
 std::string SignSymbolFile(int sign, const std::string& prefix, bool blackMode, bool screen);
 std::string ElementSymbolFile(int element, bool blackMode, bool screen);
 

@@ -43,15 +43,16 @@ void DrawStructureBlock(DrawingSurface& surface, DrawingTarget& dc, const ChartS
 void DrawDistancesBlock(DrawingSurface& surface, DrawingTarget& dc, const ChartState& chart,
                         const OrbTable& orbs, long double x, long double y);
 
-// The four constitution webs of the printed sheets.
+// The four constitution webs of the printed sheets; the analysis pages draw them untitled,
+// their titles standing in the page's title lines.
 void DrawElementalWebBlock(DrawingSurface& surface, DrawingTarget& dc, const ChartState& chart,
-                           long double x, long double y);
+                           long double x, long double y, bool titled = true);
 void DrawElementalHumoralBlock(DrawingSurface& surface, DrawingTarget& dc, const ChartState& chart,
-                               long double x, long double y);
+                               long double x, long double y, bool titled = true);
 void DrawSeasonalWebBlock(DrawingSurface& surface, DrawingTarget& dc, const ChartState& chart,
-                          long double x, long double y);
+                          long double x, long double y, bool titled = true);
 void DrawSeasonalHumoralBlock(DrawingSurface& surface, DrawingTarget& dc, const ChartState& chart,
-                              long double x, long double y);
+                              long double x, long double y, bool titled = true);
 
 // The planetary-hours column: computes the hour and the year rulers for the chart (which
 // borrows and restores the chart's arrays) and prints the lines of the printed page.

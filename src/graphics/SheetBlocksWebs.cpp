@@ -99,11 +99,13 @@ long double ColumnLabels(DrawingSurface& surface, DrawingTarget& dc, const WebGr
 }
 
 void HumoralBlock(DrawingSurface& surface, DrawingTarget& dc, const HumoralTable& table,
-                  const std::string& subtitle, long double x, long double y) {
+                  const std::string& subtitle, long double x, long double y, bool titled) {
     const auto columnMiddle = [x](int column) { return x + kHumoralCellWidth * (column + 0.5L); };
     surface.SetTextRole(dc, 4);
-    surface.TextLeft(dc, "ATRIBUCI\xD3N HUMORAL", 2, x - 14, y - 15);
-    surface.TextLeft(dc, subtitle, 15, x - 14, y - 10);
+    if (titled) {
+        surface.TextLeft(dc, "ATRIBUCI\xD3N HUMORAL", 2, x - 14, y - 15);
+        surface.TextLeft(dc, subtitle, 15, x - 14, y - 10);
+    }
     surface.SetTextRole(dc, 0);
     surface.TextCentre(dc, "Tot", 33, columnMiddle(2), y - 4.5L);
     surface.TextCentre(dc, "Tot", 33, columnMiddle(4), y - 4.5L);
@@ -136,14 +138,15 @@ void HumoralBlock(DrawingSurface& surface, DrawingTarget& dc, const HumoralTable
 } // namespace
 
 void DrawElementalWebBlock(DrawingSurface& surface, DrawingTarget& dc, const ChartState& chart,
-                           long double x, long double y) {
+                           long double x, long double y, bool titled) {
     const ElementalWeb web = ElementalWebOf(TraditionalSignsOf(chart));
     const WebGrid grid = WebGridAt(x, y);
     // The principle glyphs stand over the columns, the leaders rise from above them.
     const long double highest = ColumnLabels(
         surface, dc, grid,
         {{{"Sal", "Istinto"}, {"Azufre", "Persona"}, {"Mercurio", "Colectividad"}}}, y - 6.5L);
-    WebTitle(surface, dc, grid, "TELA ELEMENTAL", "(Nivel Psicosom\xE1tico)", highest);
+    if (titled)
+        WebTitle(surface, dc, grid, "TELA ELEMENTAL", "(Nivel Psicosom\xE1tico)", highest);
     for (int p = 0; p < kPrinciples; ++p)
         surface.DrawElementSymbol(dc, PrincipleGlyph(p), kGlyphSize, grid.middleX(p), y - 3.5L);
     surface.TextCentre(dc, "Tot", 33, grid.middleX(kPrinciples), y - 5);
@@ -174,7 +177,7 @@ void DrawElementalWebBlock(DrawingSurface& surface, DrawingTarget& dc, const Cha
 }
 
 void DrawSeasonalWebBlock(DrawingSurface& surface, DrawingTarget& dc, const ChartState& chart,
-                          long double x, long double y) {
+                          long double x, long double y, bool titled) {
     const SeasonalWeb web = SeasonalWebOf(TraditionalSignsOf(chart));
     const WebGrid grid = WebGridAt(x, y);
     // "Totales" heads the last column; the leaders rise from above it.
@@ -182,7 +185,8 @@ void DrawSeasonalWebBlock(DrawingSurface& surface, DrawingTarget& dc, const Char
         surface, dc, grid,
         {{{"Tr\xF3picos", "(Cardinal)"}, {"S\xF3lidos", "(Fijo)"}, {"Bicorporal", "(Mudable)"}}},
         y - 5.5L);
-    WebTitle(surface, dc, grid, "TELA ESTACIONAL", "(Nivel somatops\xEDquico)", highest);
+    if (titled)
+        WebTitle(surface, dc, grid, "TELA ESTACIONAL", "(Nivel somatops\xEDquico)", highest);
     surface.TextCentre(dc, "Totales", 33, grid.middleX(kQualities), y - 4.5L);
     CellLines(surface, dc, grid.x, y, kCell, kCell, kQualities + 1, kSeasons + 1);
 
@@ -214,13 +218,15 @@ void DrawSeasonalWebBlock(DrawingSurface& surface, DrawingTarget& dc, const Char
 }
 
 void DrawElementalHumoralBlock(DrawingSurface& surface, DrawingTarget& dc, const ChartState& chart,
-                               long double x, long double y) {
-    HumoralBlock(surface, dc, HumoralElementalOf(TraditionalSignsOf(chart)), "(Elemental)", x, y);
+                               long double x, long double y, bool titled) {
+    HumoralBlock(surface, dc, HumoralElementalOf(TraditionalSignsOf(chart)), "(Elemental)", x, y,
+                 titled);
 }
 
 void DrawSeasonalHumoralBlock(DrawingSurface& surface, DrawingTarget& dc, const ChartState& chart,
-                              long double x, long double y) {
-    HumoralBlock(surface, dc, HumoralSeasonalOf(TraditionalSignsOf(chart)), "(Estacional)", x, y);
+                              long double x, long double y, bool titled) {
+    HumoralBlock(surface, dc, HumoralSeasonalOf(TraditionalSignsOf(chart)), "(Estacional)", x, y,
+                 titled);
 }
 
 } // namespace exo

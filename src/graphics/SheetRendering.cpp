@@ -23,28 +23,6 @@ namespace {
 constexpr long double kPageWidthUnits = 279;
 constexpr int kPdfResolution = 600;
 
-// Keeps the surface's scale, zoom, pan, flags and targets, and puts them back.
-class WholeSurfaceSaved {
-  public:
-    explicit WholeSurfaceSaved(DrawingSurface& surface) : surface_(surface), saved_(surface) {}
-    ~WholeSurfaceSaved() {
-        // The pen, brush and font slots refer to the targets of this drawing: they were
-        // released by the drawing itself.
-        const SelectedObject pen = surface_.CurrentPen, brush = surface_.CurrentBrush,
-                             font = surface_.CurrentFont;
-        surface_ = saved_;
-        surface_.CurrentPen = pen;
-        surface_.CurrentBrush = brush;
-        surface_.CurrentFont = font;
-    }
-    WholeSurfaceSaved(const WholeSurfaceSaved&) = delete;
-    WholeSurfaceSaved& operator=(const WholeSurfaceSaved&) = delete;
-
-  private:
-    DrawingSurface& surface_;
-    DrawingSurface saved_;
-};
-
 int PageHeightPixels(std::int32_t layout, int width) {
     const long double units = SheetIsLandscape(layout) ? 202 : 405;
     return static_cast<int>(std::lround(width * units / kPageWidthUnits));
@@ -63,6 +41,19 @@ void Draw(DrawingSurface& surface, DrawingTarget& target, const NatalSheetState&
     DrawCurrentSheet(surface, target, state, inputs, SheetIsLandscape(state.SummaryLayout));
 }
 
+} // namespace
+
+WholeSurfaceSaved::~WholeSurfaceSaved() {
+    // The pen, brush and font slots refer to the targets of this drawing: they were
+    // released by the drawing itself.
+    const SelectedObject pen = surface_.CurrentPen, brush = surface_.CurrentBrush,
+                         font = surface_.CurrentFont;
+    surface_ = saved_;
+    surface_.CurrentPen = pen;
+    surface_.CurrentBrush = brush;
+    surface_.CurrentFont = font;
+}
+
 std::string LowerExtension(const std::string& path) {
     const std::size_t dot = path.find_last_of('.');
     std::string extension = dot == std::string::npos ? std::string() : path.substr(dot);
@@ -70,8 +61,6 @@ std::string LowerExtension(const std::string& path) {
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return extension;
 }
-
-} // namespace
 
 bool SheetIsLandscape(std::int32_t layout) {
     return SheetOrientationOf(layout) == "L";

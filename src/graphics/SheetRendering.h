@@ -12,6 +12,22 @@ class QImage;
 
 namespace exo {
 
+// Keeps the surface's scale, zoom, pan, flags and targets, and puts them back.
+class WholeSurfaceSaved {
+  public:
+    explicit WholeSurfaceSaved(DrawingSurface& surface) : surface_(surface), saved_(surface) {}
+    ~WholeSurfaceSaved();
+    WholeSurfaceSaved(const WholeSurfaceSaved&) = delete;
+    WholeSurfaceSaved& operator=(const WholeSurfaceSaved&) = delete;
+
+  private:
+    DrawingSurface& surface_;
+    DrawingSurface saved_;
+};
+
+// ".png" for "Page.PNG": the extension from the last dot, in lower case.
+std::string LowerExtension(const std::string& path);
+
 struct SheetRenderOptions {
     bool blackMode = false;
     int width = 1600; // pixels across the page, for the screen picture and the metafile

@@ -153,6 +153,11 @@ std::vector<float> SpreadAngles(std::span<const float> angles, float spacing) {
     return result;
 }
 
+LogicalPoint SignGlyphCentre(int sign, long double inner, long double outer, LogicalPoint centre,
+                             long double ascendant) {
+    return WheelPoint(30.0L * (sign - 1) + 15, (inner + outer) / 2, centre, ascendant);
+}
+
 int DecanRuler(int decan) {
     static constexpr std::array<int, 7> kRulers = {
         ChartOrder::Mars, ChartOrder::Sun,    ChartOrder::Venus,  ChartOrder::Mercury,
@@ -182,8 +187,7 @@ void DrawZodiacRing(DrawingSurface& surface, DrawingTarget& dc, const ChartState
         surface.SelectRolePen(dc, 0);
         surface.DrawLine(dc, WheelPoint(boundary, edge, centre, ascendant),
                          WheelPoint(boundary, inner, centre, ascendant));
-        const LogicalPoint glyph =
-            WheelPoint(boundary + 15, (inner + outer) / 2, centre, ascendant);
+        const LogicalPoint glyph = SignGlyphCentre(sign, inner, outer, centre, ascendant);
         surface.DrawSignSymbol(dc, sign, prefix, glyphSize, glyph.x, glyph.y);
     }
 

@@ -46,6 +46,11 @@ std::vector<float> SpreadAngles(std::span<const float> angles, float spacing);
 
 enum class RingVariant { Full, Compact };
 
+// Where the zodiac ring between the radii places the glyph of sign 1 … 12: halfway across,
+// in the middle of the sign.
+LogicalPoint SignGlyphCentre(int sign, long double inner, long double outer, LogicalPoint centre,
+                             long double ascendant);
+
 // How far the horizon's marks at the Ascendant and the Descendant reach out of the ring.
 inline constexpr long double kAscendantMarkLength = 10;
 

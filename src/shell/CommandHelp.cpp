@@ -164,6 +164,14 @@ const std::vector<CommandHelp>& CommandHelps() {
          "dibuja una hoja de la carta actual en un archivo",
          {"sheet", "out"},
          "exorvex render --sheet V1 --out carta.pdf"},
+        {"page",
+         "",
+         "page [--button 1-9 [--press K]] [--point 1-11 | --sign 1-12 [--click K]] [--item N] "
+         "[--search] [--expert] [--width N] --out ARCHIVO.png|.pdf|.emf",
+         "dibuja una página de la ventana de análisis de la carta actual (el botón pulsado K "
+         "veces, el símbolo pulsado K veces) y da los textos de sus paneles",
+         {"out"},
+         "exorvex page --button 4 --press 2 --out aspectos.png"},
         {"kb",
          "stats",
          "kb stats",

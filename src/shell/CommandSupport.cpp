@@ -26,12 +26,14 @@ namespace {
 
 // Options that take a value; every other "--word" is refused.
 const std::set<std::string> kValueOptions = {
-    "calendar", "date",   "time",  "jd",       "folder",  "node",    "apogee",    "corr",
-    "coords",   "system", "file",  "locality", "reform",  "archive", "name",      "position",
-    "note1",    "note2",  "note3", "note4",    "country", "sheet",   "out",       "width",
-    "point",    "to",     "from",  "region",   "planet",  "sign",    "pathology", "item"};
+    "calendar", "date",     "time",      "jd",    "folder",   "node",   "apogee",
+    "corr",     "coords",   "system",    "file",  "locality", "reform", "archive",
+    "name",     "position", "note1",     "note2", "note3",    "note4",  "country",
+    "sheet",    "out",      "width",     "point", "to",       "from",   "region",
+    "planet",   "sign",     "pathology", "item",  "button",   "press",  "click"};
 // Options that stand alone.
-const std::set<std::string> kFlagOptions = {"quiet", "text", "black", "spindles", "expert"};
+const std::set<std::string> kFlagOptions = {"quiet",    "text",   "black",
+                                            "spindles", "expert", "search"};
 
 } // namespace
 
@@ -79,7 +81,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
 bool CommandDraws(const std::vector<std::string>& args) {
     try {
-        return ParseCommandLine(args).command == "render";
+        const std::string command = ParseCommandLine(args).command;
+        return command == "render" || command == "page";
     } catch (const UsageError&) {
         return false;
     }

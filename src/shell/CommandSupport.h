@@ -54,6 +54,7 @@ void AddAnalyzeCommands(CommandTable& table);
 void AddPowersCommands(CommandTable& table);
 void AddBackupCommands(CommandTable& table);
 void AddRenderCommands(CommandTable& table);
+void AddPageCommands(CommandTable& table);
 void AddKnowledgeCommands(CommandTable& table);
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args);

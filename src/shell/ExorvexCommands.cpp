@@ -29,6 +29,7 @@ const CommandTable& Commands() {
         AddPowersCommands(table);
         AddBackupCommands(table);
         AddRenderCommands(table);
+        AddPageCommands(table);
         AddKnowledgeCommands(table);
         return table;
     }();
