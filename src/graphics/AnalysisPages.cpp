@@ -232,7 +232,7 @@ void AspectGridPage(DrawingSurface& surface, DrawingTarget& dc, const ChartState
             const std::optional<AspectGridCell>& cell = grid[At(row - 1)][At(column - row - 1)];
             if (!cell)
                 continue;
-            surface.DrawMarkerGlyph(dc, cell->aspect.glyph, 3, left(column) + 1.8L,
+            surface.DrawMarkerGlyph(dc, cell->aspect.glyph, 0.8L, left(column) + 1.9L,
                                     top(row) + kCellH / 2);
             TextIn(surface, dc, kWhite, cell->text, 33, left(column) + 3.4L, top(row) + 1);
         }

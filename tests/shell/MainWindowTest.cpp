@@ -388,12 +388,14 @@ class MainWindowTest : public QObject {
 
     void laterFunctionsAreDisabled() {
         showMain();
-        for (const char* name : {"BBProped", "BitBtn2", "EdAggiorna"})
+        for (const char* name : {"BitBtn4", "BBaggRep", "EdAggiorna"})
             QVERIFY2(!Child(main_.get(), name)->isEnabled(), name);
         for (const char* name :
              {"BitBtnVarOrbAsp", "BitBtnNomeCognome", "BBistruz", "BBdispensa", "BitBtnInputA",
-              "BitBtnDati", "BitBtnCancel", "BitBtn1", "BBSalva", "BBRiforma", "BBOriz", "BBoriz2",
-              "BBVert", "BBvert2", "BBCerchio", "BitBtn22", "SBtipoStamp"})
+              "BitBtnDati",      "BitBtnCancel",      "BitBtn1",  "BBSalva",    "BBRiforma",
+              "BBOriz",          "BBoriz2",           "BBVert",   "BBvert2",    "BBCerchio",
+              "BitBtn22",        "SBtipoStamp",       "BBProped", "BBSintomi",  "BitBtn2",
+              "BitBtn3",         "BitBtn5",           "BitBtn6",  "BitBtn7",    "BitBtn9"})
             QVERIFY2(Child(main_.get(), name)->isEnabled(), name);
     }
 

@@ -8,11 +8,20 @@
 //   Milano, written to DIR/input-form.png.
 //   take_screenshots DIR chart: the natal chart window with the "Horizontal 1" sheet of the
 //   current subject, written to DIR/natal-chart-window.png.
+//   take_screenshots DIR analysis: the analysis window with the aspect lines, the Sun's
+//   attribution texts and its linked remedies, written to DIR/analysis-window-*.png.
 //   take_screenshots DIR repair: in a folder whose BASE.ST2 ends in a partial record, the
 //   question of the retrieve form that offers the repair, written to DIR/repair-question.png
 //   (the question is declined).
+//   take_screenshots DIR remedies: each browser and search window of the knowledge base, opened
+//   from the main window's "Consulta de Remedios" tab with a selection or a search shown,
+//   written to DIR/remedy-browser.png, symptom-browser.png, therapy-browser.png,
+//   signature-search.png, weakness-search.png, plant-search.png, synthesis-search.png and
+//   curative-principles.png.
 #include "archive/windows/UninputSpa.h"
 #include "archive/windows/UnitRich.h"
+#include "graphics/DrawingSurface.h"
+#include "graphics/windows/UgrOrvex.h"
 #include "platform/ErrorBox.h"
 #include "shell/windows/StartUp.h"
 #include "shell/windows/UnOrvex.h"
@@ -23,12 +32,15 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -138,6 +150,142 @@ int ShootChartWindow(const QDir& out) {
     return SaveShot(*chart, out, "natal-chart-window.png");
 }
 
+// The analysis window as "Modelo propedéutico interactivo" opens it: the aspect lines with
+// their listing, then the Sun clicked twice (its attribution texts, then the remedies
+// linked to it with the first one chosen).
+int ShootAnalysisWindow(const QDir& out) {
+    const auto main = exo::OpenProgram();
+    if (!QTest::qWaitForWindowActive(main.get()))
+        return 1;
+    main->findChild<QPushButton*>(QStringLiteral("BBProped"))->click();
+    auto* window = main->findChild<exo::TFgrOrvex*>(QStringLiteral("FgrOrvex"));
+    if (!window || !QTest::qWaitForWindowExposed(window))
+        return 1;
+    QTest::qWait(500);
+    window->PressCommandButton(exo::AnalysisButton::Aspects);
+    QTest::qWait(300);
+    int status = SaveShot(*window, out, "analysis-window-aspects.png");
+    const std::optional<exo::LogicalPoint> sun = window->session().clicks().point[1];
+    if (!sun)
+        return 1;
+    const exo::DevicePoint at = exo::GlobalDrawingSurface().ToDevice(sun->x, sun->y);
+    for (int click = 0; click < 2; ++click) {
+        QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(at.x, at.y));
+        QTest::qWait(200);
+        if (click == 0)
+            status |= SaveShot(*window, out, "analysis-window-sun.png");
+    }
+    window->session().ChooseLinkedItem(0);
+    window->ShowPanels();
+    QTest::qWait(300);
+    status |= SaveShot(*window, out, "analysis-window-remedies.png");
+    window->close();
+    return status;
+}
+
+// The browsers and searches of the knowledge base, each opened by its main-window button
+// (the curative principles by the hidden "Principi" button) and shot once it shows a result.
+int ShootRemedyWindows(const QDir& out) {
+    const auto main = exo::OpenProgram();
+    if (!QTest::qWaitForWindowActive(main.get()))
+        return 1;
+    main->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(1);
+    const auto press = [](QWidget* window, const char* name) {
+        window->findChild<QAbstractButton*>(QString::fromLatin1(name))->click();
+    };
+    const auto pick = [](QWidget* window, const char* list, int row) {
+        auto* entries = window->findChild<QListWidget*>(QString::fromLatin1(list));
+        if (entries->count() <= row)
+            return;
+        QListWidgetItem* item = entries->item(row);
+        entries->scrollToItem(item);
+        QTest::mouseClick(entries->viewport(), Qt::LeftButton, {},
+                          entries->visualItemRect(item).center());
+    };
+    const auto type = [](QWidget* window, const char* edit, const char* text) {
+        QTest::keyClicks(window->findChild<QLineEdit*>(QString::fromLatin1(edit)),
+                         QString::fromLatin1(text));
+    };
+    struct Shot {
+        const char* button;
+        const char* file;
+        std::function<void(QWidget*)> prepare;
+    };
+    const Shot shots[] = {
+        {"BitBtn2", "remedy-browser.png",
+         [&](QWidget* w) {
+             auto* entries = w->findChild<QListWidget*>(QStringLiteral("ListBox1"));
+             const QList<QListWidgetItem*> found =
+                 entries->findItems(QStringLiteral("Hypericum perforatum"), Qt::MatchExactly);
+             if (!found.isEmpty())
+                 pick(w, "ListBox1", entries->row(found.front()));
+             press(w, "SB2");
+             press(w, "SB2");
+         }},
+        {"BBSintomi", "symptom-browser.png",
+         [&](QWidget* w) {
+             pick(w, "ListBox1", 3);
+             press(w, "SB1");
+         }},
+        {"BitBtn3", "therapy-browser.png",
+         [&](QWidget* w) {
+             pick(w, "ListBox1", 2);
+             press(w, "SB1");
+         }},
+        {"BitBtn5", "signature-search.png",
+         [&](QWidget* w) {
+             press(w, "RBmar");
+             press(w, "RBari");
+             press(w, "BBRicerca");
+         }},
+        {"BitBtn6", "weakness-search.png",
+         [&](QWidget* w) {
+             press(w, "RBven");
+             press(w, "RBbil");
+             press(w, "BBRicerca");
+             pick(w, "ListBox2", 0);
+         }},
+        {"BitBtn7", "plant-search.png",
+         [&](QWidget* w) {
+             type(w, "EditCerca", "hyper");
+             press(w, "BBcerca");
+             pick(w, "ListBox3", 0);
+         }},
+        {"BitBtn9", "synthesis-search.png",
+         [&](QWidget* w) {
+             type(w, "EditCerca", "miedo");
+             press(w, "BBcerca");
+             pick(w, "ListBox3", 0);
+         }},
+        {"BitBtn8", "curative-principles.png", [&](QWidget* w) { press(w, "Button1"); }},
+    };
+    int status = 0;
+    for (const Shot& shot : shots) {
+        bool taken = false;
+        QTimer poll;
+        poll.setInterval(50);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (taken || dialog == nullptr || !dialog->isVisible())
+                return;
+            taken = true;
+            poll.stop();
+            QTest::qWait(300);
+            shot.prepare(dialog);
+            QTest::qWait(500);
+            status |= SaveShot(*dialog, out, shot.file);
+            dialog->done(0);
+        });
+        poll.start();
+        main->findChild<QPushButton*>(QString::fromLatin1(shot.button))->click();
+        if (!taken) {
+            std::fprintf(stderr, "take_screenshots: %s opened no window\n", shot.button);
+            status = 1;
+        }
+    }
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -155,6 +303,10 @@ int main(int argc, char** argv) {
         return ShootChartWindow(out);
     if (argc >= 3 && std::strcmp(argv[2], "repair") == 0)
         return ShootRepairQuestion(out);
+    if (argc >= 3 && std::strcmp(argv[2], "remedies") == 0)
+        return ShootRemedyWindows(out);
+    if (argc >= 3 && std::strcmp(argv[2], "analysis") == 0)
+        return ShootAnalysisWindow(out);
     const auto main = exo::OpenProgram();
     if (!QTest::qWaitForWindowActive(main.get()))
         return 1;

@@ -439,7 +439,9 @@ void TFgrOrvex::ShowPanels() {
     Memo4->setPlainText(Lines(p.details));
 
     LabExtra1->clear();
-    LabExtra2->setText(QStringFromCp1252("REMEDIOS y PATOLOG\xCD" "AS " + p.searchHeading));
+    LabExtra2->setText(QStringFromCp1252("REMEDIOS y PATOLOG\xCD"
+                                         "AS " +
+                                         p.searchHeading));
     ListExtra1->clear();
     for (const std::string& name : p.searchRemedies)
         ListExtra1->addItem(QStringFromCp1252(name));

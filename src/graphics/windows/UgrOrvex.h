@@ -37,6 +37,8 @@ class TFgrOrvex : public FullScreenWindow {
     // The command buttons 1 … 9 and the timer's tick (public for the tests).
     void PressCommandButton(int button);
     void Timer1Timer();
+    // The panels as the session holds them.
+    void ShowPanels();
     bool InfoEnlarged = false;
     bool ListingEnlarged = false;
     bool ButtonFontsLarge = false;
@@ -57,7 +59,6 @@ class TFgrOrvex : public FullScreenWindow {
     // Runs a step of the session on the canvas, reports a failure in the error box, and
     // shows what the panels hold afterwards.
     template <class Step> void RunOnCanvas(Step&& step);
-    void ShowPanels();
     void ShowGlyph(const std::string& file);
     void ToggleInfoEnlarged();
     void ToggleListingEnlarged();

@@ -1,11 +1,11 @@
 #pragma once
-// TFoPiante: created at start with the other long-lived windows; its controls come with the
-// function it serves.
-#include <QDialog>
+// TFoPiante, "PLANTAS y INGREDIENTES ACTIVOS": the remedies whose composition (their notes)
+// holds a plant or an active ingredient. Created at start and shown by the main window.
+#include "remedies/windows/BrowserBase.h"
 
 namespace exo {
 
-class TFoPiante : public QDialog {
+class TFoPiante : public RemedyTextSearch {
     Q_OBJECT
   public:
     explicit TFoPiante(QWidget* parent = nullptr);

@@ -1,7 +1,9 @@
 #pragma once
-// TFoPrinci: created at start with the other long-lived windows; its controls come with the
-// function it serves.
+// TFoPrinci, "PRINCIPI CURATIVI": turns Principi.txt into Principi.sto and shows what it
+// stored. Created at start; the main window's hidden "Principi" button shows it.
 #include <QDialog>
+
+class QPlainTextEdit;
 
 namespace exo {
 
@@ -9,6 +11,11 @@ class TFoPrinci : public QDialog {
     Q_OBJECT
   public:
     explicit TFoPrinci(QWidget* parent = nullptr);
+
+  private:
+    void Button1Click();
+
+    QPlainTextEdit* MemoPrinci = nullptr;
 };
 
 } // namespace exo

@@ -1,11 +1,11 @@
 #pragma once
-// TFoSintesi: created at start with the other long-lived windows; its controls come with the
-// function it serves.
-#include <QDialog>
+// TFoSintesi, "SÍNTESIS PSÍQUICA ": the remedies whose psychic synthesis holds a word or a
+// phrase. Created at start and shown by the main window.
+#include "remedies/windows/BrowserBase.h"
 
 namespace exo {
 
-class TFoSintesi : public QDialog {
+class TFoSintesi : public RemedyTextSearch {
     Q_OBJECT
   public:
     explicit TFoSintesi(QWidget* parent = nullptr);

@@ -22,6 +22,14 @@
 #include "platform/TextFile.h"
 #include "remedies/windows/UnAggRep.h"
 #include "remedies/windows/UnMainArc.h"
+#include "remedies/windows/UnMali.h"
+#include "remedies/windows/UnPiante.h"
+#include "remedies/windows/UnPrinci.h"
+#include "remedies/windows/UnRimed.h"
+#include "remedies/windows/UnSegnat.h"
+#include "remedies/windows/UnSintesi.h"
+#include "remedies/windows/UnSintom1.h"
+#include "remedies/windows/UnTerapi.h"
 #include "shell/ConsistencyCheck.h"
 #include "shell/CurrentChart.h"
 #include "shell/Personalisation.h"
@@ -42,6 +50,8 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
+
+#include <functional>
 
 namespace exo {
 
@@ -229,33 +239,56 @@ void TFoOrvex::buildTabs() {
     sheetButton("BBoriz2", "Horizontal 2", 158, SheetLayout::Horizontal2);
     sheetButton("BBVert", "Vertical 1", 308, SheetLayout::Vertical1);
     sheetButton("BBvert2", "Vertical 2", 458, SheetLayout::Vertical2);
-    addButton(astro, "BBProped", QStringLiteral("Modelo propedéutico interactivo"),
-              QRect(8, 182, 596, 30), false);
+    auto* analysis = addButton(astro, "BBProped", QStringLiteral("Modelo propedéutico interactivo"),
+                               QRect(8, 182, 596, 30), true);
+    connect(analysis, &QPushButton::clicked, this, &TFoOrvex::OpenAnalysisWindow);
 
     // Remedies: browsers and searches of the knowledge base.
     auto* remedies = new QWidget;
     remedies->setObjectName(QStringLiteral("TabSheet2"));
     PageControl1->addTab(remedies, QStringLiteral("Consulta de Remedios"));
+    // The symptom and remedy browsers are made for each use and gone when they close; the
+    // others live as long as the program. Each keeps its own place on the screen.
+    const auto showInPlace = [this](QDialog* dialog) {
+        if (!dialog)
+            return;
+        dialog->exec();
+        activateWindow();
+    };
     const struct {
         const char* name;
         const char* caption;
+        std::function<void()> open; // empty: the function comes later
     } remedyButtons[] = {
-        {"BBSintomi", "Síntomas"},
-        {"BitBtn2", "Remedios"},
-        {"BitBtn3", "Terapias"},
-        {"BitBtn4", "Base de Datos Principal"},
-        {"BBaggRep", "Repertorio de Terapias"},
-        {"BitBtn5", "Signaturas Astrológicas / S"},
-        {"BitBtn6", "Debilitación Astrológica / T"},
-        {"BitBtn7", "Plantas y Ingredientes activos"},
-        {"BitBtn9", "Síntesis Psíquica"},
+        {"BBSintomi", "Síntomas",
+         [this, showInPlace] {
+             TFoSintom1 dialog(this);
+             showInPlace(&dialog);
+         }},
+        {"BitBtn2", "Remedios",
+         [this, showInPlace] {
+             TFoRimed dialog(this);
+             showInPlace(&dialog);
+         }},
+        {"BitBtn3", "Terapias", [this, showInPlace] { showInPlace(windows_.FoTerapi); }},
+        {"BitBtn4", "Base de Datos Principal", {}},
+        {"BBaggRep", "Repertorio de Terapias", {}},
+        {"BitBtn5", "Signaturas Astrológicas / S",
+         [this, showInPlace] { showInPlace(windows_.FoSegnat); }},
+        {"BitBtn6", "Debilitación Astrológica / T",
+         [this, showInPlace] { showInPlace(windows_.FoMali); }},
+        {"BitBtn7", "Plantas y Ingredientes activos",
+         [this, showInPlace] { showInPlace(windows_.FoPiante); }},
+        {"BitBtn9", "Síntesis Psíquica", [this, showInPlace] { showInPlace(windows_.FoSintesi); }},
     };
     int index = 0;
     for (const auto& b : remedyButtons) {
         const int column = index < 5 ? 0 : 1;
         const int line = index < 5 ? index : index - 5;
-        addButton(remedies, b.name, QString::fromUtf8(b.caption),
-                  QRect(8 + column * 304, 8 + line * 34, 292, 28), false);
+        auto* button = addButton(remedies, b.name, QString::fromUtf8(b.caption),
+                                 QRect(8 + column * 304, 8 + line * 34, 292, 28), bool(b.open));
+        if (b.open)
+            connect(button, &QPushButton::clicked, this, b.open);
         ++index;
     }
     Bmirel1 =
@@ -308,6 +341,11 @@ void TFoOrvex::buildTabs() {
           std::pair{"BBriceCompo", "Sintomi Multipli"}, std::pair{"BitBtn10", "Terapie Composite"}})
         addButton(accessory, name, QString::fromLatin1(caption), QRect(8, 152, 140, 26), false)
             ->hide();
+    // The curative principles: its button stays hidden, as the maintenance buttons do.
+    auto* principles = findChild<QPushButton*>(QStringLiteral("BitBtn8"));
+    principles->setEnabled(true);
+    connect(principles, &QPushButton::clicked, this,
+            [this, showInPlace] { showInPlace(windows_.FoPrinci); });
     auto* check =
         addButton(accessory, "Button2", QStringLiteral("Button2"), QRect(8, 152, 140, 26), true);
     check->hide();
@@ -455,6 +493,19 @@ void TFoOrvex::OpenChartSheet(std::int32_t layout) {
         window->raise();
         window->activateWindow();
     }
+}
+
+void TFoOrvex::OpenAnalysisWindow() {
+    TFgrOrvex* window = windows_.FgrOrvex;
+    if (!window)
+        return;
+    if (!RunChecked([] { ComputeCurrentChartQuiet(GlobalChart()); }))
+        return;
+    window->setExpertMode(ExpertMode);
+    window->session().setChartRecompute([](ChartState& chart) { ComputeCurrentChartQuiet(chart); });
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 void TFoOrvex::BBCerchioClick() {

@@ -99,6 +99,8 @@ class TFoOrvex : public QMainWindow {
     // The chart recomputed and the sheet of a layout shown in the natal chart window.
     void OpenChartSheet(std::int32_t layout);
     void BBCerchioClick();
+    // The analysis window on the chart computed afresh.
+    void OpenAnalysisWindow();
     void ShowPrinterDialog();
 
     ProgramWindows windows_;
