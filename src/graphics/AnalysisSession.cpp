@@ -152,8 +152,16 @@ void AnalysisSession::showSubject() {
                        PlainDecimal(12, c.JulianDay)};
 }
 
-void AnalysisSession::drawBase(DrawingTarget& dc) {
+void AnalysisSession::clearPage(DrawingTarget& dc) {
     ClearAnalysisPage(surface_, dc);
+    panels_.memoL1.clear();
+    panels_.memoL2.clear();
+    panels_.labSpecific.clear();
+    panels_.labGeneral.clear();
+}
+
+void AnalysisSession::drawBase(DrawingTarget& dc) {
+    clearPage(dc);
     RedrawBasePage(surface_, dc, chart_, clicks_);
 }
 
@@ -185,8 +193,12 @@ void AnalysisSession::PressButton(DrawingTarget& dc, int button) {
     else if (button != AnalysisButton::Aspects)
         panels_.listingShown = false;
     dodecaPageShown_ = button == AnalysisButton::Dodecatemoria;
+    clearPage(dc);
 
-    const ButtonStepView view = exo::PressButton(steps_, button);
+    // The cycle moves on once the page and its message are shown, so that a press that
+    // fails on a file shows the same page again the next time.
+    StepCounters advanced = steps_;
+    const ButtonStepView view = exo::PressButton(advanced, button);
     page_ = view.page;
     using P = AnalysisPage;
     switch (button) {
@@ -227,6 +239,7 @@ void AnalysisSession::PressButton(DrawingTarget& dc, int button) {
     if (button == AnalysisButton::Coordinates)
         panels_.attributionShown = true;
     showMessage(view.message);
+    steps_ = advanced;
 }
 
 void AnalysisSession::showGlyph(const std::string& file) {
@@ -276,7 +289,9 @@ void AnalysisSession::clickPoint(DrawingTarget& dc, int p) {
     else
         panels_.glyphShown = false;
 
-    const SymbolStepView view = StepPoint(steps_, p);
+    // As for the buttons: the step is counted once it is done.
+    StepCounters advanced = steps_;
+    const SymbolStepView view = StepPoint(advanced, p);
     switch (view.step) {
     case SymbolStep::Attribution: {
         const Attribution a = ShowPointAttribution(p, chart_);
@@ -304,6 +319,7 @@ void AnalysisSession::clickPoint(DrawingTarget& dc, int p) {
         heldDiscs_.clear();
         break;
     }
+    steps_ = advanced;
 }
 
 void AnalysisSession::clickSign(DrawingTarget& dc, int q) {
@@ -321,7 +337,8 @@ void AnalysisSession::clickSign(DrawingTarget& dc, int q) {
     showGlyph("Zodiaco\\SegM" + TwoDigits(q) + ".emf");
     steps_.ResetSteps(q);
 
-    const SymbolStepView view = StepSign(steps_, q);
+    StepCounters advanced = steps_;
+    const SymbolStepView view = StepSign(advanced, q);
     switch (view.step) {
     case SymbolStep::Attribution: {
         showMessage(view.message);
@@ -348,6 +365,7 @@ void AnalysisSession::clickSign(DrawingTarget& dc, int q) {
         heldDiscs_.clear();
         break;
     }
+    steps_ = advanced;
 }
 
 void AnalysisSession::MouseUp(DrawingTarget& dc) {

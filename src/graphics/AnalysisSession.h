@@ -111,6 +111,8 @@ class AnalysisSession {
   private:
     void showMessage(int section);
     void showSubject();
+    // The page black, the attribution texts and their labels emptied.
+    void clearPage(DrawingTarget& dc);
     void drawBase(DrawingTarget& dc);
     void fillLinkedItems();
     void showLinkedItem(int index);

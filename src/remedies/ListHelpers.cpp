@@ -1,6 +1,7 @@
 #include "remedies/ListHelpers.h"
 
 #include "platform/Cp1252.h"
+#include "platform/SortedStringList.h"
 
 #include <set>
 
@@ -56,7 +57,8 @@ std::optional<std::size_t> PrefixSeek(const std::vector<std::string>& sorted,
     std::size_t a = hi / 2;
     for (int step = 0; step < 100; ++step) {
         // a stays below hi, so below the number of entries.
-        const int c = CompareBytes(std::string_view(sorted[a]).substr(0, k), typed);
+        // The list's own order: a typed "HYP" meets "Hypericum" as an equal.
+        const int c = CollateCompare(std::string_view(sorted[a]).substr(0, k), typed);
         if (c > 0) {
             hi = a;
             a = (a + lo) / 2;

@@ -33,9 +33,10 @@ enum class SeekVariant {
 };
 
 // The entry a search-as-you-type selects for `typed`: exactly 100 bisection steps comparing
-// the first length(typed) characters of an entry with `typed` byte for byte. A bisection of
-// fixed steps on a list sorted by collation, not bytes, so the entry it lands on is where
-// the typed text would stand, not necessarily a match. Nothing for an empty list.
+// the first length(typed) characters of an entry with `typed` in the collation the lists
+// are sorted by (so letter case does not count: the browsers type in capitals into lists
+// of mixed case). The entry it lands on is where the typed text would stand, on a match
+// when there is one but not necessarily the first. Nothing for an empty list.
 std::optional<std::size_t> PrefixSeek(const std::vector<std::string>& sorted,
                                       std::string_view typed,
                                       SeekVariant variant = SeekVariant::Base);

@@ -24,6 +24,7 @@ std::vector<std::string> Utf8Lines(const std::vector<std::string>& lines) {
     return utf8;
 }
 
+// A titled block of Windows-1252 lines under a UTF-8 title.
 void AddBlock(std::string& plain, const std::string& title, const std::vector<std::string>& lines) {
     if (lines.empty())
         return;
@@ -127,14 +128,17 @@ Output PageCommand(const CommandLine& line) {
              p.memoL1);
     AddBlock(out.plain, p.labGeneral.empty() ? "Atribuciones generales" : p.labGeneral, p.memoL2);
     if (p.linksShown) {
-        AddBlock(out.plain, p.linksLabel.empty() ? std::string("Panel de plantas") : p.linksLabel,
+        AddBlock(out.plain,
+                 p.linksLabel.empty() ? std::string("Panel de plantas")
+                                      : Utf8FromCp1252(p.linksLabel),
                  p.linkedNames);
         AddBlock(out.plain, "Síntomas", p.symptoms);
         AddBlock(out.plain, "Ficha", p.details);
     }
     if (p.searchShown) {
-        AddBlock(out.plain, "REMEDIOS " + p.searchHeading, p.searchRemedies);
-        AddBlock(out.plain, "PATOLOGÍAS " + p.searchHeading, p.searchPathologies);
+        const std::string heading = Utf8FromCp1252(p.searchHeading);
+        AddBlock(out.plain, "REMEDIOS " + heading, p.searchRemedies);
+        AddBlock(out.plain, "PATOLOGÍAS " + heading, p.searchPathologies);
     }
     while (!out.plain.empty() && out.plain.back() == '\n')
         out.plain.pop_back();

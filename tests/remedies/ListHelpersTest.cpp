@@ -46,6 +46,13 @@ TEST(PrefixSeek, LandsWhereTheTypedTextWouldStandInBothVariants) {
         EXPECT_EQ(PrefixSeek(list, c.typed, SeekVariant::LastTop), c.lastTop) << c.typed;
     }
     EXPECT_EQ(PrefixSeek({}, "A"), std::nullopt);
+    // Typed in capitals into names of mixed case, sorted without regard to case.
+    const std::vector<std::string> names{"Glycyrrhiza", "Hamamelis", "Hypericum", "Melissa"};
+    for (const SeekVariant variant : {SeekVariant::Base, SeekVariant::LastTop}) {
+        EXPECT_EQ(PrefixSeek(names, "HYP", variant), 2u);
+        EXPECT_EQ(PrefixSeek(names, "HA", variant), 1u);
+        EXPECT_EQ(PrefixSeek(names, "GLY", variant), 0u);
+    }
     EXPECT_EQ(PrefixSeek({"AJO"}, "Z", SeekVariant::LastTop), 0u);
     EXPECT_EQ(PrefixSeek({"AJO"}, "Z", SeekVariant::Base), 0u);
 }
