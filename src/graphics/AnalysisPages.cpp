@@ -207,6 +207,40 @@ void Latitudes(DrawingSurface& surface, DrawingTarget& dc, const ChartState& cha
     }
 }
 
+// The four constitution tables in the middle of the wheel, their titles in the page's
+// title lines and the kind of count under them.
+void ConstitutionPage(DrawingSurface& surface, DrawingTarget& dc, const ChartState& chart,
+                      AnalysisPage page) {
+    using Block = void (*)(DrawingSurface&, DrawingTarget&, const ChartState&, long double,
+                           long double, bool);
+    struct Table {
+        AnalysisPage page;
+        const char* title;
+        const char* subtitle;
+        const char* footer;
+        Block draw;
+        long double dx, dy; // the block's anchor from the centre
+    };
+    static const Table kTables[] = {
+        {AnalysisPage::ElementalWeb, "TELA ELEMENTAL", "(Nivel Psicosom\xE1tico)", "[Elemental]",
+         DrawElementalWebBlock, 4, -6},
+        {AnalysisPage::HumoralElemental, "ATRIBUCI\xD3N HUMORAL", "(Elemental)", "[Elemental]",
+         DrawElementalHumoralBlock, -18, -14},
+        {AnalysisPage::SeasonalWeb, "TELA ESTACIONAL", "(Nivel somatops\xEDquico)", "[Estacional]",
+         DrawSeasonalWebBlock, 4, -6},
+        {AnalysisPage::HumoralSeasonal, "HUMORAL ATTRIBUTION", "(Estacional)", "[Estacional]",
+         DrawSeasonalHumoralBlock, -18, -14},
+    };
+    for (const Table& table : kTables) {
+        if (table.page != page)
+            continue;
+        CentreDisc(surface, dc);
+        DrawPageTitles(surface, dc, table.title, table.subtitle);
+        table.draw(surface, dc, chart, kCx + table.dx, kCy + table.dy, false);
+        TextIn(surface, dc, kPageAqua, table.footer, 15, kCx, kCy + 36, TextAlign::Centre);
+    }
+}
+
 void AspectGridPage(DrawingSurface& surface, DrawingTarget& dc, const ChartState& chart) {
     DrawPageTitles(surface, dc, "ASPECTOS PLANETARIOS", "");
     CentreDisc(surface, dc);
@@ -722,28 +756,10 @@ void DrawAnalysisPage(DrawingSurface& surface, DrawingTarget& dc, AnalysisPage p
         Latitudes(surface, dc, chart);
         break;
     case P::ElementalWeb:
-        CentreDisc(surface, dc);
-        DrawPageTitles(surface, dc, "TELA ELEMENTAL", "(Nivel Psicosom\xE1tico)");
-        DrawElementalWebBlock(surface, dc, chart, kCx + 4, kCy - 6, false);
-        TextIn(surface, dc, kPageAqua, "[Elemental]", 15, kCx, kCy + 36, TextAlign::Centre);
-        break;
     case P::HumoralElemental:
-        CentreDisc(surface, dc);
-        DrawPageTitles(surface, dc, "ATRIBUCI\xD3N HUMORAL", "(Elemental)");
-        DrawElementalHumoralBlock(surface, dc, chart, kCx - 18, kCy - 14, false);
-        TextIn(surface, dc, kPageAqua, "[Elemental]", 15, kCx, kCy + 36, TextAlign::Centre);
-        break;
     case P::SeasonalWeb:
-        CentreDisc(surface, dc);
-        DrawPageTitles(surface, dc, "TELA ESTACIONAL", "(Nivel somatops\xEDquico)");
-        DrawSeasonalWebBlock(surface, dc, chart, kCx + 4, kCy - 6, false);
-        TextIn(surface, dc, kPageAqua, "[Estacional]", 15, kCx, kCy + 36, TextAlign::Centre);
-        break;
     case P::HumoralSeasonal:
-        CentreDisc(surface, dc);
-        DrawPageTitles(surface, dc, "HUMORAL ATTRIBUTION", "(Estacional)");
-        DrawSeasonalHumoralBlock(surface, dc, chart, kCx - 18, kCy - 14, false);
-        TextIn(surface, dc, kPageAqua, "[Estacional]", 15, kCx, kCy + 36, TextAlign::Centre);
+        ConstitutionPage(surface, dc, chart, page);
         break;
     case P::AspectLines:
     case P::AspectBands:

@@ -250,10 +250,15 @@ void AnalysisSession::showGlyph(const std::string& file) {
 void AnalysisSession::MouseDown(DrawingTarget& dc, int x, int y) {
     if (powersMode_)
         return;
+    Click(dc, HitSymbols(surface_, clicks_, x, y));
+}
+
+void AnalysisSession::Click(DrawingTarget& dc, const SymbolHits& hits) {
+    if (powersMode_)
+        return;
     const AnalysisCanvas canvas(surface_, dc);
     selectedPoint_ = selectedSign_ = 0;
     heldDiscs_.clear();
-    const SymbolHits hits = HitSymbols(surface_, clicks_, x, y);
 
     if (hits.structure != 0) {
         panels_.listingShown = false;

@@ -78,6 +78,8 @@ class AnalysisSession {
     void PressButton(DrawingTarget& dc, int button);
     // The mouse button pressed at device pixel (x, y) and released again.
     void MouseDown(DrawingTarget& dc, int x, int y);
+    // The same for the symbols the pointer hit (0 where none).
+    void Click(DrawingTarget& dc, const SymbolHits& hits);
     void MouseUp(DrawingTarget& dc);
 
     // The plant panel: an entry chosen in the combo, the down (next) and up (previous)

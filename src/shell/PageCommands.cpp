@@ -33,13 +33,14 @@ void AddBlock(std::string& plain, const std::string& title, const std::vector<st
         plain += Utf8FromCp1252(line) + '\n';
 }
 
-// The device pixel of a recorded symbol centre, for the click.
-void ClickCentre(AnalysisSession& session, DrawingTarget& dc, const DrawingSurface& surface,
-                 const std::optional<LogicalPoint>& centre) {
-    if (!centre)
+// A click on the symbol as the window's pointer would make it, whatever the picture's size.
+void ClickSymbol(AnalysisSession& session, DrawingTarget& dc, int point, int sign) {
+    const ClickTables& tables = session.clicks();
+    const bool shown = point ? tables.point[static_cast<std::size_t>(point)].has_value()
+                             : tables.sign[static_cast<std::size_t>(sign)].has_value();
+    if (!shown)
         throw Refusal("el símbolo no está en la página");
-    const DevicePoint at = surface.ToDevice(centre->x, centre->y);
-    session.MouseDown(dc, at.x, at.y);
+    session.Click(dc, {0, point, sign});
     session.MouseUp(dc);
 }
 
@@ -79,12 +80,8 @@ Output PageCommand(const CommandLine& line) {
             session.DrawFirstPage(dc);
             for (int k = 0; k < (button ? presses : 0); ++k)
                 session.PressButton(dc, button);
-            for (int k = 0; k < (point || sign ? clicks : 0); ++k) {
-                const ClickTables& tables = session.clicks();
-                ClickCentre(session, dc, surface,
-                            point ? tables.point[static_cast<std::size_t>(point)]
-                                  : tables.sign[static_cast<std::size_t>(sign)]);
-            }
+            for (int k = 0; k < (point || sign ? clicks : 0); ++k)
+                ClickSymbol(session, dc, point, sign);
             if (item != 0) {
                 if (item > static_cast<int>(session.panels().linkedNames.size()))
                     throw Refusal("--item: el panel tiene " +
