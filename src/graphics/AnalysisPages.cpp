@@ -508,7 +508,8 @@ void PowersPage(DrawingSurface& surface, DrawingTarget& dc, AnalysisPage page, C
     case AnalysisPage::PowersLongitudes:
         DrawPageTitles(surface, dc, "LONGITUDES PLANETARIAS",
                        "(Relacionadas con el signo ocupado)       ");
-        RedrawPowersBasePage(surface, dc, chart, marks);
+        // The wheel once more under the table; its key files were just written.
+        RedrawPowersBasePage(surface, dc, chart, marks, false);
         PowersLongitudes(surface, dc, chart);
         break;
     case AnalysisPage::PowersLines:
@@ -674,7 +675,7 @@ void RedrawBasePage(DrawingSurface& surface, DrawingTarget& dc, const ChartState
 }
 
 void RedrawPowersBasePage(DrawingSurface& surface, DrawingTarget& dc, const ChartState& chart,
-                          const PowersRetroMarks& marks) {
+                          const PowersRetroMarks& marks, bool writeKeys) {
     surface.SetTextRole(dc, 0);
     DrawZodiacRing(surface, dc, chart, "M", 9, kGeometry.ZodiacInner, kGeometry.ZodiacOuter,
                    kCentre, true);
@@ -691,6 +692,8 @@ void RedrawPowersBasePage(DrawingSurface& surface, DrawingTarget& dc, const Char
     DrawCuspRing(surface, dc, chart, kCentre, kGeometry.HouseOuter + 3, kGeometry.HouseInner + 4);
     PowersAxes(surface, dc, chart);
     DrawFooter(surface, dc, 5, 50);
+    if (!writeKeys)
+        return;
     ComputeDivisions(chart);
     WritePlacementKeys(chart);
 }

@@ -72,9 +72,9 @@ void RedrawBasePage(DrawingSurface& surface, DrawingTarget& dc, const ChartState
 
 // The base page of the planetary-powers pages: the 12 bodies in ephemeris order with the
 // run's retrograde marks, the cusps and the powers axes, no discs; the key files are
-// written from the ephemeris order. Blanks the right of the page's top.
+// written from the ephemeris order unless `writeKeys` is false.
 void RedrawPowersBasePage(DrawingSurface& surface, DrawingTarget& dc, const ChartState& chart,
-                          const PowersRetroMarks& marks);
+                          const PowersRetroMarks& marks, bool writeKeys = true);
 
 // The antiscia of one position: the labels, the dot and the three chords; on the radius
 // HouseInner, or 7 units inside it while the dodecatemoria page is shown.
