@@ -293,6 +293,31 @@ const std::vector<CommandHelp>& CommandHelps() {
          "de un texto \\, el tabulador y el salto de línea se escriben \\\\, \\t y \\n",
          {"to"},
          "exorvex kb export --to tablas"},
+        {"kb",
+         "pack",
+         "kb pack --to CARPETA",
+         "escribe un disco de actualización con la base de conocimientos instalada: la carpeta "
+         "OpzioneH (creada la carpeta si falta) con cada archivo, sus fechas y el manifiesto "
+         "Manifesto.agg de tamaños y sumas de control; sustituye un disco anterior sólo cuando "
+         "el nuevo está completo",
+         {"to"},
+         "exorvex kb pack --to disco"},
+        {"kb",
+         "update",
+         "kb update --from CARPETA",
+         "instala la actualización de CARPETA/OpzioneH: copia y comprueba cada archivo (registros "
+         "completos, y tamaño y suma de control si hay manifiesto) en una carpeta aparte y "
+         "cambia la base instalada de una vez; la edición sustituida queda guardada para "
+         "deshacer; un disco dañado se rechaza con el motivo",
+         {"from"},
+         "exorvex kb update --from disco"},
+        {"kb",
+         "undo-update",
+         "kb undo-update",
+         "vuelve a poner la edición guardada por la última actualización (la sustituida queda "
+         "guardada en su lugar)",
+         {},
+         "exorvex kb undo-update"},
     };
     return helps;
 }

@@ -11,6 +11,7 @@
 #include "platform/TextFile.h"
 #include "remedies/ChartLinks.h"
 #include "remedies/KnowledgeFiles.h"
+#include "remedies/KnowledgeUpdate.h"
 #include "remedies/PlantClassification.h"
 #include "remedies/RecordAccess.h"
 #include "remedies/RecordTable.h"
@@ -35,7 +36,8 @@ namespace fs = std::filesystem;
 
 const std::string kKbUsage =
     "kb stats|rebuild|rebuild-repertory|import-repertory|classify|remedy|symptom|therapy|"
-    "signature|weakness|compound|compound-therapy|composition|synthesis|links|export …";
+    "signature|weakness|compound|compound-therapy|composition|synthesis|links|export|pack|"
+    "update|undo-update …";
 
 const char* const kNoWarnings = "No hay advertencias para este remedio";
 const char* const kNotInDatabase = "No se ha encontrado en la base de datos principal";
@@ -973,6 +975,69 @@ Output ExportCommand(const CommandLine& line) {
     return out;
 }
 
+// The edition of OpzioneH in the program folder: its date and what is kept for undo.
+void AddEdition(Output& out) {
+    const std::string date = EditionDateText(InstalledEditionDate());
+    out.plain += "\nEdición instalada: " + date;
+    out.json.add("edition", date);
+    if (PreviousEditionKept()) {
+        const std::string previous = EditionDateText(PreviousEditionDate());
+        out.plain += "\nEdición guardada para deshacer: " + previous;
+        out.json.add("previous", previous);
+    }
+}
+
+Output PackCommand(const CommandLine& line) {
+    ExpectWords(line, 1);
+    const std::string& root = line.option("to");
+    if (root.empty())
+        throw UsageError("--to: falta la carpeta (" + UsageText(line) + ")");
+    std::error_code error;
+    const fs::path where = fs::absolute(root, error).lexically_normal();
+    // A disk's folder that is not there is made, inside one that is.
+    if (!fs::exists(where, error)) {
+        if (!fs::is_directory(where.parent_path(), error))
+            throw Refusal("--to: no existe la carpeta '" + where.parent_path().string() + "'");
+        fs::create_directory(where, error);
+        if (error)
+            throw Refusal("--to: no se puede crear la carpeta '" + root + "'");
+    }
+    const PackOutcome packed = PackKnowledgeUpdate(root);
+    Output out;
+    out.plain = packed.folder + ": " + std::to_string(packed.files) + " archivos y su manifiesto " +
+                kUpdateManifest;
+    out.json.add("folder", packed.folder)
+        .add("files", static_cast<long double>(packed.files))
+        .add("manifest", kUpdateManifest);
+    AddEdition(out);
+    return out;
+}
+
+Output UpdateCommand(const CommandLine& line) {
+    ExpectWords(line, 1);
+    const std::string& root = line.option("from");
+    if (root.empty())
+        throw UsageError("--from: falta la carpeta del disco (" + UsageText(line) + ")");
+    const UpdateOutcome outcome = InstallKnowledgeUpdate(root);
+    Output out;
+    out.plain = "OpzioneH: " + std::to_string(outcome.fromUpdate) + " archivos de " + root + ", " +
+                std::to_string(outcome.kept) + " conservados";
+    out.json.add("from", root)
+        .add("copied", static_cast<long double>(outcome.fromUpdate))
+        .add("kept", static_cast<long double>(outcome.kept));
+    AddEdition(out);
+    return out;
+}
+
+Output UndoUpdateCommand(const CommandLine& line) {
+    ExpectWords(line, 1);
+    UndoKnowledgeUpdate();
+    Output out;
+    out.plain = "OpzioneH: edición anterior puesta de nuevo";
+    AddEdition(out);
+    return out;
+}
+
 Output KnowledgeCommand(const CommandLine& line) {
     static const std::map<std::string, Output (*)(const CommandLine&)> kActions = {
         {"stats", StatsCommand},
@@ -991,6 +1056,9 @@ Output KnowledgeCommand(const CommandLine& line) {
         {"synthesis", SynthesisCommand},
         {"links", LinksCommand},
         {"export", ExportCommand},
+        {"pack", PackCommand},
+        {"update", UpdateCommand},
+        {"undo-update", UndoUpdateCommand},
     };
     const auto action = line.words.empty() ? kActions.end() : kActions.find(line.words[0]);
     if (action == kActions.end())

@@ -8,6 +8,7 @@
 #include "platform/Cp1252.h"
 #include "platform/TextFile.h"
 #include "remedies/KnowledgeFiles.h"
+#include "remedies/KnowledgeUpdate.h"
 #include "remedies/PlantClassification.h"
 #include "remedies/RecordAccess.h"
 #include "remedies/RemedyFixtures.h"
@@ -694,6 +695,87 @@ TEST_F(KnowledgeFaults, AnExportStoppedLeavesEveryTableWhole) {
     EXPECT_GT(StopAtEveryStep(
                   before, Operation({"kb", "export", "--to", "tablas"}), [] {}, eachTableWhole),
               0);
+}
+
+// --- Update disks -------------------------------------------------------------------------
+
+// The files of the installed knowledge base.
+Snapshot KnowledgeFolder() {
+    return Take("OpzioneH");
+}
+
+// What one program folder packs, another edition installs byte for byte; undo puts that
+// edition back.
+TEST_F(KnowledgeCommands, PackUpdateAndUndoRoundTrip) {
+    const Snapshot packed = KnowledgeFolder();
+    ExpectOutputs({{{"kb", "pack", "--to", "disco"},
+                    {"disco/OpzioneH: " + std::to_string(packed.size()) + " archivos",
+                     "Manifesto.agg", "Edición instalada: "},
+                    {"deshacer"}}});
+    EXPECT_TRUE(fs::exists("disco/OpzioneH/Manifesto.agg"));
+    // This folder's own edition changes; the disk brings the packed one back.
+    WriteAllRecords(kRemedyDatabase, test::Remedies({test::Remedy("Zarza", "Tos")}));
+    folder_.write("OpzioneH/Propio.txt", "solo aquí\r\n");
+    const Snapshot own = KnowledgeFolder();
+    ExpectOutputs({{{"kb", "update", "--from", "disco"},
+                    {"OpzioneH: " + std::to_string(packed.size()) + " archivos de disco",
+                     "1 conservados", "Edición guardada para deshacer: "},
+                    {}}});
+    Snapshot expected = packed;
+    expected["Propio.txt"] = own.at("Propio.txt");
+    EXPECT_EQ(KnowledgeFolder(), expected);
+    ExpectOutputs({{{"kb", "undo-update"}, {"edición anterior puesta de nuevo"}, {}}});
+    EXPECT_EQ(KnowledgeFolder(), own);
+}
+
+TEST_F(KnowledgeCommands, DamagedDisksAndBadUpdateLinesAreRefused) {
+    ExpectUsageError({"kb", "update"});
+    ExpectUsageError({"kb", "pack"});
+    ExpectUsageError({"kb", "update", "--from", "disco", "otra"});
+    ExpectUsageError({"kb", "undo-update", "ya"});
+    ASSERT_EQ(Exorvex({"kb", "pack", "--to", "disco"}).status, 0);
+    fs::resize_file("disco/OpzioneH/DBmain.rnd", RemedyRecord::kSize + 1);
+    folder_.write("vacio/OpzioneH/Leeme.txt", "");
+    const struct {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{"kb", "update", "--from", "nada"}, "no tiene la carpeta OpzioneH"},
+        {{"kb", "update", "--from", "disco"}, "no son registros completos de 4814 bytes"},
+        {{"kb", "update", "--from", "."}, "es la carpeta instalada"},
+        {{"kb", "undo-update"}, "no hay ninguna edición anterior guardada"},
+        {{"kb", "pack", "--to", "no/existe"}, "no existe la carpeta"},
+    };
+    const Snapshot before = Take(folder_.path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CommandText(c.args));
+        const ToolRun run = Exorvex(c.args);
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_EQ(Take(folder_.path()), before);
+    }
+}
+
+TEST_F(KnowledgeFaults, UpdateUndoAndPackEndAsBeforeOrAsAfter) {
+    const auto nextStart = [] {
+        CleanProgramFolder();
+        FinishInterruptedUpdate();
+        FinishInterruptedPack("disco");
+    };
+    fs::create_directories("disco");
+    // The manifest holds the files' dates, which each new start of the check resets.
+    const auto pack = [] {
+        for (const auto& entry : fs::directory_iterator("OpzioneH"))
+            fs::last_write_time(entry.path(), fs::file_time_type());
+        Operation({"kb", "pack", "--to", "disco"})();
+    };
+    Check("kb pack", pack, nextStart);
+    ASSERT_EQ(Exorvex({"kb", "pack", "--to", "disco"}).status, 0);
+    // An earlier edition installed, so that the disk's is new to this folder.
+    WriteAllRecords(kRemedyDatabase, test::Remedies({test::Remedy("Zarza", "Tos")}));
+    Check("kb update", Operation({"kb", "update", "--from", "disco"}), nextStart);
+    ASSERT_EQ(Exorvex({"kb", "update", "--from", "disco"}).status, 0);
+    Check("kb undo-update", Operation({"kb", "undo-update"}), nextStart);
 }
 
 } // namespace

@@ -375,6 +375,46 @@ class MainWindowTest : public QObject {
         QVERIFY(!box->isVisible());
     }
 
+    // The plant classification is for experts: "Mirelo-1", "Mirelo-2" and "Manutenzione"
+    // stay hidden, also in administrator mode, until the expert word is typed; then each
+    // opens its window.
+    void expertModeShowsTheClassificationWindows() {
+        showMain();
+        auto* box = Child<exo::AccessBox>(main_.get(), "EdPass");
+        const struct {
+            const char* button;
+            const char* window;
+        } openers[] = {{"Bmirel1", "FoSintom3"}, {"Bmirel2", "FoSintom2"}, {"Button1", "FoManut1"}};
+        const auto shown = [&](const char* name) {
+            QWidget* button = Child(main_.get(), name);
+            return button->isVisibleTo(button->parentWidget());
+        };
+        for (const auto& o : openers)
+            QVERIFY2(!shown(o.button), o.button);
+        Child<QToolButton>(main_.get(), "SBpass")->click();
+        QTest::keyClicks(box, exo::TFoOrvex::kAdministratorWord);
+        QVERIFY(main_->adminMode());
+        for (const auto& o : openers)
+            QVERIFY2(!shown(o.button), o.button);
+
+        QTest::mouseDClick(box, Qt::LeftButton);
+        Child<QToolButton>(main_.get(), "SBpass")->click();
+        QTest::keyClicks(box, exo::TFoOrvex::kExpertWord);
+        QVERIFY(main_->expertMode());
+        for (const auto& o : openers) {
+            QVERIFY2(shown(o.button), o.button);
+            QString opened;
+            WhenModal([&](QWidget* modal) {
+                opened = modal->objectName();
+                qobject_cast<QDialog*>(modal)->reject();
+            });
+            Child<QPushButton>(main_.get(), o.button)->click();
+            QTRY_VERIFY2(!opened.isEmpty(), o.button);
+            QCOMPARE(opened, QString::fromLatin1(o.window));
+        }
+        QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(QLatin1Char('\n'))));
+    }
+
     void notesMemoIsShownAndHiddenByClicks() {
         showMain();
         auto* data = Child<QPlainTextEdit>(main_.get(), "MemoDati");
@@ -388,14 +428,15 @@ class MainWindowTest : public QObject {
 
     void laterFunctionsAreDisabled() {
         showMain();
-        for (const char* name : {"BitBtn4", "BBaggRep", "EdAggiorna"})
+        for (const char* name : {"BitBtn4", "BBaggRep"})
             QVERIFY2(!Child(main_.get(), name)->isEnabled(), name);
         for (const char* name :
              {"BitBtnVarOrbAsp", "BitBtnNomeCognome", "BBistruz", "BBdispensa", "BitBtnInputA",
               "BitBtnDati",      "BitBtnCancel",      "BitBtn1",  "BBSalva",    "BBRiforma",
               "BBOriz",          "BBoriz2",           "BBVert",   "BBvert2",    "BBCerchio",
               "BitBtn22",        "SBtipoStamp",       "BBProped", "BBSintomi",  "BitBtn2",
-              "BitBtn3",         "BitBtn5",           "BitBtn6",  "BitBtn7",    "BitBtn9"})
+              "BitBtn3",         "BitBtn5",           "BitBtn6",  "BitBtn7",    "BitBtn9",
+              "EdAggiorna"})
             QVERIFY2(Child(main_.get(), name)->isEnabled(), name);
     }
 

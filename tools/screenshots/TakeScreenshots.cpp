@@ -18,11 +18,20 @@
 //   written to DIR/remedy-browser.png, symptom-browser.png, therapy-browser.png,
 //   signature-search.png, weakness-search.png, plant-search.png, synthesis-search.png and
 //   curative-principles.png.
+//   take_screenshots DIR classification: the main window in expert mode, then the plant
+//   classification's windows opened by "Manutenzione", "Mirelo-2" and "Mirelo-1", written to
+//   DIR/main-window-expert.png, plant-maintenance.png, symptom-classification.png and
+//   plant-classification.png.
+//   take_screenshots DIR update: the update window with two update disks on volumes of a
+//   temporary folder (one packed from this folder, one older), written to
+//   DIR/update-window.png.
 #include "archive/windows/UninputSpa.h"
 #include "archive/windows/UnitRich.h"
 #include "graphics/DrawingSurface.h"
 #include "graphics/windows/UgrOrvex.h"
 #include "platform/ErrorBox.h"
+#include "remedies/KnowledgeUpdate.h"
+#include "remedies/windows/UnAggiorna.h"
 #include "shell/windows/StartUp.h"
 #include "shell/windows/UnOrvex.h"
 
@@ -35,11 +44,13 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -286,6 +297,113 @@ int ShootRemedyWindows(const QDir& out) {
     return status;
 }
 
+// The windows of the plant classification, each opened by its main-window button once the
+// expert word has been typed into the access box, and shot with a record or a lookup shown.
+int ShootClassificationWindows(const QDir& out) {
+    const auto main = exo::OpenProgram();
+    if (!QTest::qWaitForWindowActive(main.get()))
+        return 1;
+    main->findChild<QAbstractButton*>(QStringLiteral("SBpass"))->click();
+    QTest::keyClicks(main->findChild<QLineEdit*>(QStringLiteral("EdPass")),
+                     exo::TFoOrvex::kExpertWord);
+    main->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(1);
+    QTest::qWait(300);
+    int status = SaveShot(*main, out, "main-window-expert.png");
+    const auto press = [](QWidget* window, const char* name) {
+        window->findChild<QAbstractButton*>(QString::fromLatin1(name))->click();
+    };
+    const auto pick = [](QWidget* window, const char* list, const QString& entry, int row) {
+        auto* entries = window->findChild<QListWidget*>(QString::fromLatin1(list));
+        if (!entry.isEmpty()) {
+            const QList<QListWidgetItem*> found = entries->findItems(entry, Qt::MatchExactly);
+            row = found.isEmpty() ? 0 : entries->row(found.front());
+        }
+        if (entries->count() <= row)
+            return;
+        QListWidgetItem* item = entries->item(row);
+        entries->scrollToItem(item);
+        QTest::mouseClick(entries->viewport(), Qt::LeftButton, {},
+                          entries->visualItemRect(item).center());
+    };
+    struct Shot {
+        const char* button;
+        const char* file;
+        std::function<void(QWidget*)> prepare;
+    };
+    const Shot shots[] = {
+        {"Button1", "plant-maintenance.png",
+         [&](QWidget* w) {
+             press(w, "BitBtn1");
+             pick(w, "ListBox1", {}, 6);
+         }},
+        {"Bmirel2", "symptom-classification.png",
+         [&](QWidget* w) {
+             auto* search = w->findChild<QLineEdit*>(QStringLiteral("EditCerca"));
+             QTest::keyClicks(search, QStringLiteral("tosse s"));
+             QTest::keyClick(search, Qt::Key_Return);
+             pick(w, "ListBoxPiante", {}, 2);
+         }},
+        {"Bmirel1", "plant-classification.png",
+         [&](QWidget* w) { pick(w, "ListBox1", QStringLiteral("Timo"), 0); }},
+    };
+    for (const Shot& shot : shots) {
+        bool taken = false;
+        QTimer poll;
+        poll.setInterval(50);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (taken || dialog == nullptr || !dialog->isVisible())
+                return;
+            taken = true;
+            poll.stop();
+            QTest::qWait(300);
+            shot.prepare(dialog);
+            QTest::qWait(500);
+            status |= SaveShot(*dialog, out, shot.file);
+            dialog->done(0);
+        });
+        poll.start();
+        main->findChild<QPushButton*>(QString::fromLatin1(shot.button))->click();
+        if (!taken) {
+            std::fprintf(stderr, "take_screenshots: %s opened no window\n", shot.button);
+            status = 1;
+        }
+    }
+    return status;
+}
+
+// The update window as it opens on two disks: the knowledge base of this folder packed
+// onto one volume, and an older edition of its database and repertory on another.
+int ShootUpdateWindow(const QDir& out) {
+    namespace fs = std::filesystem;
+    const QTemporaryDir volumes;
+    const fs::path root = volumes.path().toStdString();
+    fs::create_directories(root / "MEMORIA_USB");
+    fs::create_directories(root / "DISCO_2" / "OpzioneH");
+    try {
+        exo::PackKnowledgeUpdate((root / "MEMORIA_USB").string());
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "take_screenshots: %s\n", error.what());
+        return 1;
+    }
+    const auto older = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400);
+    for (const char* name : {"DBmain.rnd", "Repertorio.rnd"}) {
+        const fs::path copy = root / "DISCO_2" / "OpzioneH" / name;
+        fs::copy_file(fs::path("OpzioneH") / name, copy);
+        fs::last_write_time(copy, older);
+    }
+    exo::TFoAggiorna window;
+    window.setVolumeLister([&root] {
+        return std::vector<std::string>{(root / "MEMORIA_USB").string(),
+                                        (root / "DISCO_2").string()};
+    });
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return 1;
+    QTest::qWait(300);
+    return SaveShot(window, out, "update-window.png");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -307,6 +425,10 @@ int main(int argc, char** argv) {
         return ShootRemedyWindows(out);
     if (argc >= 3 && std::strcmp(argv[2], "analysis") == 0)
         return ShootAnalysisWindow(out);
+    if (argc >= 3 && std::strcmp(argv[2], "update") == 0)
+        return ShootUpdateWindow(out);
+    if (argc >= 3 && std::strcmp(argv[2], "classification") == 0)
+        return ShootClassificationWindows(out);
     const auto main = exo::OpenProgram();
     if (!QTest::qWaitForWindowActive(main.get()))
         return 1;

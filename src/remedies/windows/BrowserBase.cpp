@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -184,6 +185,19 @@ void SetBoxColour(QLineEdit* box, PageBoxColour colour) {
                         : colour == PageBoxColour::Aqua ? kFormAqua
                                                         : kFormWhite;
     SetEditColours(box, base, kFormBlack);
+}
+
+void LinkListRows(const std::vector<QListWidget*>& lists) {
+    for (QListWidget* from : lists) {
+        for (QListWidget* to : lists) {
+            if (from == to)
+                continue;
+            QObject::connect(from->verticalScrollBar(), &QScrollBar::valueChanged,
+                             to->verticalScrollBar(), &QScrollBar::setValue);
+            QObject::connect(from, &QListWidget::currentRowChanged, to,
+                             [to](int row) { to->setCurrentRow(row); });
+        }
+    }
 }
 
 // ---- The paging browser -------------------------------------------------------------------

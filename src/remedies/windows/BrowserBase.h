@@ -96,6 +96,9 @@ void FillList(QListWidget* list, const std::vector<std::string>& entries);
 std::string EntryText(const QListWidgetItem* item);
 // An edit's background colour.
 void SetBoxColour(QLineEdit* box, PageBoxColour colour);
+// Lists whose rows belong together, line for line: they scroll together, and a row chosen
+// in one is chosen in the others.
+void LinkListRows(const std::vector<QListWidget*>& lists);
 
 // The remedy, symptom and therapy browsers: a searchable list on the right, a header box
 // with the chosen entry, the result grid with paging and row buttons that cycle a note,

@@ -22,6 +22,7 @@
 #include "platform/Errors.h"
 #include "platform/FileJournal.h"
 #include "platform/ProgramPrinter.h"
+#include "remedies/KnowledgeUpdate.h"
 #include "remedies/windows/UnAggRep.h"
 #include "remedies/windows/UnAggiorna.h"
 #include "remedies/windows/UnMainArc.h"
@@ -48,8 +49,9 @@ namespace exo {
 
 void StartProgram() {
     // A change cut short by a kill is rolled back, and what killed rewrites left is removed,
-    // once, before anything reads the program folder.
+    // once, before anything reads the program folder; so is a knowledge-base update.
     RunChecked([] { CleanProgramFolder(); });
+    RunChecked([] { FinishInterruptedUpdate(); });
     ClearChartState();
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize screenSize = screen ? screen->geometry().size() : QSize(1024, 768);

@@ -2,6 +2,7 @@
 
 #include "analysis/OrbSettings.h"
 #include "analysis/windows/UnOrbSpa.h"
+#include "archive/Backup.h"
 #include "archive/SubjectArchive.h"
 #include "archive/SubjectExchange.h"
 #include "archive/windows/UnBakMod1.h"
@@ -21,14 +22,18 @@
 #include "platform/PlacedWidgets.h"
 #include "platform/TextFile.h"
 #include "remedies/windows/UnAggRep.h"
+#include "remedies/windows/UnAggiorna.h"
 #include "remedies/windows/UnMainArc.h"
 #include "remedies/windows/UnMali.h"
+#include "remedies/windows/UnManut1.h"
 #include "remedies/windows/UnPiante.h"
 #include "remedies/windows/UnPrinci.h"
 #include "remedies/windows/UnRimed.h"
 #include "remedies/windows/UnSegnat.h"
 #include "remedies/windows/UnSintesi.h"
 #include "remedies/windows/UnSintom1.h"
+#include "remedies/windows/UnSintom2.h"
+#include "remedies/windows/UnSintom3.h"
 #include "remedies/windows/UnTerapi.h"
 #include "shell/ConsistencyCheck.h"
 #include "shell/CurrentChart.h"
@@ -175,8 +180,20 @@ void TFoOrvex::buildLogoArea() {
         addButton(client, "BBdispensa", QStringLiteral("Libreto"), QRect(384, row, 120, 26), true);
     connect(dispensa, &QPushButton::clicked, this,
             [this] { OpenDocument(this, QStringLiteral("Dispensa.pdf")); });
-    addButton(client, "EdAggiorna", QStringLiteral("Actualización"), QRect(510, row, 120, 26),
-              false);
+    auto* aggiorna = addButton(client, "EdAggiorna", QStringLiteral("Actualización"),
+                               QRect(510, row, 120, 26), true);
+    connect(aggiorna, &QPushButton::clicked, this, [this] {
+        if (!windows_.FoAggiorna)
+            return;
+        // Update disks are looked for on the volumes a backup can go to.
+        windows_.FoAggiorna->setVolumeLister([] {
+            std::vector<std::string> roots;
+            for (const BackupVolume& volume : BackupVolumes())
+                roots.push_back(volume.root);
+            return roots;
+        });
+        showModal(windows_.FoAggiorna, 10);
+    });
 }
 
 void TFoOrvex::buildTabs() {
@@ -291,18 +308,24 @@ void TFoOrvex::buildTabs() {
             connect(button, &QPushButton::clicked, this, b.open);
         ++index;
     }
+    // The plant classification, shown in expert mode: the plants with their symptoms and the
+    // symptoms with their plants.
     Bmirel1 =
-        addButton(remedies, "Bmirel1", QStringLiteral("Mirelo-1"), QRect(312, 144, 142, 28), false);
+        addButton(remedies, "Bmirel1", QStringLiteral("Mirelo-1"), QRect(312, 144, 142, 28), true);
     Bmirel2 =
-        addButton(remedies, "Bmirel2", QStringLiteral("Mirelo-2"), QRect(462, 144, 142, 28), false);
+        addButton(remedies, "Bmirel2", QStringLiteral("Mirelo-2"), QRect(462, 144, 142, 28), true);
     Bmirel1->hide();
     Bmirel2->hide();
+    connect(Bmirel1, &QPushButton::clicked, this,
+            [this, showInPlace] { showInPlace(windows_.FoSintom3); });
+    connect(Bmirel2, &QPushButton::clicked, this,
+            [this, showInPlace] { showInPlace(windows_.FoSintom2); });
     BButility = addButton(remedies, "BButility", QStringLiteral("Utility Ricerca"),
                           QRect(312, 178, 292, 28), false);
     BButility->hide();
 
     // Accessory functions: settings, calibration, backup, and the maintenance controls that
-    // nothing shows.
+    // nothing shows but "Manutenzione", which expert mode shows.
     auto* accessory = new QWidget;
     accessory->setObjectName(QStringLiteral("TabSheet5"));
     PageControl1->addTab(accessory, QStringLiteral("Funciones Accesorias"));
@@ -341,6 +364,13 @@ void TFoOrvex::buildTabs() {
           std::pair{"BBriceCompo", "Sintomi Multipli"}, std::pair{"BitBtn10", "Terapie Composite"}})
         addButton(accessory, name, QString::fromLatin1(caption), QRect(8, 152, 140, 26), false)
             ->hide();
+    // The records of the plant classification: shown in expert mode with the Mirelo buttons,
+    // in a place of its own below the other accessory functions.
+    Button1 = findChild<QPushButton*>(QStringLiteral("Button1"));
+    Button1->setGeometry(8, 188, 292, 28);
+    Button1->setEnabled(true);
+    connect(Button1, &QPushButton::clicked, this,
+            [this, showInPlace] { showInPlace(windows_.FoManut1); });
     // The curative principles: its button stays hidden, as the maintenance buttons do.
     auto* principles = findChild<QPushButton*>(QStringLiteral("BitBtn8"));
     principles->setEnabled(true);
@@ -650,6 +680,7 @@ void TFoOrvex::EdPassKeyTyped() {
         ExpertMode = true;
         Bmirel1->show();
         Bmirel2->show();
+        Button1->show();
         EdPass->hide();
     }
 }

@@ -117,6 +117,7 @@ class TFoOrvex : public QMainWindow {
     QPushButton* BButility;
     QPushButton* Bmirel1;
     QPushButton* Bmirel2;
+    QPushButton* Button1 = nullptr; // "Manutenzione"
     QListWidget* ListBox1;
     QFrame* Panel9;
     QComboBox* ComboNodo;
