@@ -339,24 +339,25 @@ void AntisciaPage(DrawingSurface& surface, DrawingTarget& dc, const ChartState& 
            TextAlign::Centre);
 }
 
+// The wheel of the archetypal and dodecatemoria pages: a narrower zodiac ring with smaller
+// glyphs and the points further out, with their discs, leaving room inside.
+void DrawNarrowWheel(DrawingSurface& surface, DrawingTarget& dc, const ChartState& chart,
+                     ClickTables& clicks) {
+    surface.SetTextRole(dc, 0);
+    DrawZodiacRing(surface, dc, chart, "M", 7, kGeometry.ZodiacInner + 4, kGeometry.ZodiacOuter,
+                   kCentre, true);
+    DrawSignDiscs(surface, dc, chart, kGeometry.ZodiacInner + 4, kGeometry.ZodiacOuter, clicks);
+    DrawPointRing(surface, dc,
+                  ChartPointRing(chart, kGeometry.PlanetOuter + 4, kGeometry.PlanetInner + 5, 7),
+                  &clicks.point);
+}
+
 // The planets of the archetypal structure in their framed columns; records the centre of
 // every glyph.
 void ArchetypalPage(DrawingSurface& surface, DrawingTarget& dc, const ChartState& chart,
                     ClickTables& clicks) {
     const ArchetypalStructure& structure = BuildArchetypalStructure(chart);
-    const long double ascendant = AscendantOf(chart);
-    surface.SetTextRole(dc, 0);
-    DrawZodiacRing(surface, dc, chart, "M", 7, kGeometry.ZodiacInner + 4, kGeometry.ZodiacOuter,
-                   kCentre, true);
-    for (int sign = 1; sign <= 12; ++sign) {
-        const LogicalPoint centre = SignGlyphCentre(sign, kGeometry.ZodiacInner + 4,
-                                                    kGeometry.ZodiacOuter, kCentre, ascendant);
-        DrawSymbolDisc(surface, dc, centre, false);
-        clicks.sign[At(sign)] = centre;
-    }
-    DrawPointRing(surface, dc,
-                  ChartPointRing(chart, kGeometry.PlanetOuter + 4, kGeometry.PlanetInner + 5, 7),
-                  &clicks.point);
+    DrawNarrowWheel(surface, dc, chart, clicks);
     DrawAxes(surface, dc, chart, kCentre, kAxesRadius, RingVariant::Full);
     DrawFooter(surface, dc, 5, 50);
     DrawPageTitles(surface, dc, "ESTRUCTURA ARQUETIPAL ", "");
@@ -408,18 +409,7 @@ void DodecatemoriaPage(DrawingSurface& surface, DrawingTarget& dc, const ChartSt
     const long double ascendant = AscendantOf(chart);
     ComputeDivisions(chart);
     const DivisionValues& values = GlobalDivisions();
-    surface.SetTextRole(dc, 0);
-    DrawZodiacRing(surface, dc, chart, "M", 7, kGeometry.ZodiacInner + 4, kGeometry.ZodiacOuter,
-                   kCentre, true);
-    for (int sign = 1; sign <= 12; ++sign) {
-        const LogicalPoint centre = SignGlyphCentre(sign, kGeometry.ZodiacInner + 4,
-                                                    kGeometry.ZodiacOuter, kCentre, ascendant);
-        DrawSymbolDisc(surface, dc, centre, false);
-        clicks.sign[At(sign)] = centre;
-    }
-    DrawPointRing(surface, dc,
-                  ChartPointRing(chart, kGeometry.PlanetOuter + 4, kGeometry.PlanetInner + 5, 7),
-                  &clicks.point);
+    DrawNarrowWheel(surface, dc, chart, clicks);
     DrawMeanHouseRing(surface, dc, chart, kCentre, kGeometry.HouseOuter - 7,
                       kGeometry.HouseInner - 7);
     PointRing dodeca;

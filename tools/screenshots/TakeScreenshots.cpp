@@ -52,6 +52,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <span>
 
 namespace {
 
@@ -161,6 +162,43 @@ int ShootChartWindow(const QDir& out) {
     return SaveShot(*chart, out, "natal-chart-window.png");
 }
 
+// A main-window button that opens a modal window, what to do in the window once it shows,
+// and the file its picture goes to.
+struct Shot {
+    const char* button;
+    const char* file;
+    std::function<void(QWidget*)> prepare;
+};
+
+// Each shot's button pressed, its window prepared and shot, then closed.
+int ShootModalWindows(QWidget& main, std::span<const Shot> shots, const QDir& out) {
+    int status = 0;
+    for (const Shot& shot : shots) {
+        bool taken = false;
+        QTimer poll;
+        poll.setInterval(50);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (taken || dialog == nullptr || !dialog->isVisible())
+                return;
+            taken = true;
+            poll.stop();
+            QTest::qWait(300);
+            shot.prepare(dialog);
+            QTest::qWait(500);
+            status |= SaveShot(*dialog, out, shot.file);
+            dialog->done(0);
+        });
+        poll.start();
+        main.findChild<QPushButton*>(QString::fromLatin1(shot.button))->click();
+        if (!taken) {
+            std::fprintf(stderr, "take_screenshots: %s opened no window\n", shot.button);
+            status = 1;
+        }
+    }
+    return status;
+}
+
 // The analysis window as "Modelo propedéutico interactivo" opens it: the aspect lines with
 // their listing, then the Sun clicked twice (its attribution texts, then the remedies
 // linked to it with the first one chosen).
@@ -217,11 +255,6 @@ int ShootRemedyWindows(const QDir& out) {
         QTest::keyClicks(window->findChild<QLineEdit*>(QString::fromLatin1(edit)),
                          QString::fromLatin1(text));
     };
-    struct Shot {
-        const char* button;
-        const char* file;
-        std::function<void(QWidget*)> prepare;
-    };
     const Shot shots[] = {
         {"BitBtn2", "remedy-browser.png",
          [&](QWidget* w) {
@@ -270,31 +303,7 @@ int ShootRemedyWindows(const QDir& out) {
          }},
         {"BitBtn8", "curative-principles.png", [&](QWidget* w) { press(w, "Button1"); }},
     };
-    int status = 0;
-    for (const Shot& shot : shots) {
-        bool taken = false;
-        QTimer poll;
-        poll.setInterval(50);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (taken || dialog == nullptr || !dialog->isVisible())
-                return;
-            taken = true;
-            poll.stop();
-            QTest::qWait(300);
-            shot.prepare(dialog);
-            QTest::qWait(500);
-            status |= SaveShot(*dialog, out, shot.file);
-            dialog->done(0);
-        });
-        poll.start();
-        main->findChild<QPushButton*>(QString::fromLatin1(shot.button))->click();
-        if (!taken) {
-            std::fprintf(stderr, "take_screenshots: %s opened no window\n", shot.button);
-            status = 1;
-        }
-    }
-    return status;
+    return ShootModalWindows(*main, shots, out);
 }
 
 // The windows of the plant classification, each opened by its main-window button once the
@@ -325,11 +334,6 @@ int ShootClassificationWindows(const QDir& out) {
         QTest::mouseClick(entries->viewport(), Qt::LeftButton, {},
                           entries->visualItemRect(item).center());
     };
-    struct Shot {
-        const char* button;
-        const char* file;
-        std::function<void(QWidget*)> prepare;
-    };
     const Shot shots[] = {
         {"Button1", "plant-maintenance.png",
          [&](QWidget* w) {
@@ -346,30 +350,7 @@ int ShootClassificationWindows(const QDir& out) {
         {"Bmirel1", "plant-classification.png",
          [&](QWidget* w) { pick(w, "ListBox1", QStringLiteral("Timo"), 0); }},
     };
-    for (const Shot& shot : shots) {
-        bool taken = false;
-        QTimer poll;
-        poll.setInterval(50);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (taken || dialog == nullptr || !dialog->isVisible())
-                return;
-            taken = true;
-            poll.stop();
-            QTest::qWait(300);
-            shot.prepare(dialog);
-            QTest::qWait(500);
-            status |= SaveShot(*dialog, out, shot.file);
-            dialog->done(0);
-        });
-        poll.start();
-        main->findChild<QPushButton*>(QString::fromLatin1(shot.button))->click();
-        if (!taken) {
-            std::fprintf(stderr, "take_screenshots: %s opened no window\n", shot.button);
-            status = 1;
-        }
-    }
-    return status;
+    return status | ShootModalWindows(*main, shots, out);
 }
 
 // The update window as it opens on two disks: the knowledge base of this folder packed
