@@ -208,6 +208,18 @@ class AnalysisWindowTest : public QObject {
         QVERIFY(errors_.isEmpty());
     }
 
+    // On a screen narrower than the page's 279 units the column of panels keeps to the
+    // window's edge.
+    void thePanelsStayOnANarrowScreen() {
+        openAndPaint();
+        const auto* buttons = Child<QWidget>(window_.get(), "PanelPulsanti");
+        const int fullRight = buttons->geometry().right();
+        window_->resize(fullRight * 9 / 10, window_->height());
+        QTRY_VERIFY(buttons->geometry().right() < window_->width());
+        QCOMPARE(buttons->width(), Child<QWidget>(window_.get(), "PanelBase")->width());
+        QCOMPARE(buttons->x(), Child<QWidget>(window_.get(), "PanelDati")->x());
+    }
+
     void aMissingMessageFileIsReportedAndTheWindowStays() {
         openAndPaint();
         // The scratch folder's Appoggio is a link to the built one: it becomes a folder of

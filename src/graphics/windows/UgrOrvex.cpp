@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace exo {
@@ -255,8 +256,13 @@ void TFgrOrvex::BuildPanels() {
 }
 
 void TFgrOrvex::PlaceControls() {
+    // The column stands right-aligned at 279 units; on a screen narrower than that (5:4) it
+    // keeps to the window's right edge, so that no button is out of reach.
+    const int columnLeft = std::min(px(kPanelLeft), width() - px(kPanelWidth));
     const auto right = [&](QWidget* panel, long double top, long double height) {
-        panel->setGeometry(Units(kPanelLeft, top, kPanelWidth, height));
+        QRect place = Units(kPanelLeft, top, kPanelWidth, height);
+        place.moveLeft(columnLeft);
+        panel->setGeometry(place);
     };
     right(PanelBase, 1.3L, kTallPanel);
     LabSpecific->setGeometry(Units(2, 5, 78, 5));
