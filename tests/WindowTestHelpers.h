@@ -1,8 +1,9 @@
 #pragma once
-// What the Qt Test window programs share: finding a control by its name and acting on the
-// next modal window once it shows.
+// What the Qt Test window programs share: finding a control by its name, acting on the
+// next modal window once it shows, and telling whether a canvas holds a drawing.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QImage>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
@@ -16,6 +17,16 @@ template <typename T = QWidget> T* Child(QWidget* window, const char* name) {
     if (!child)
         qFatal("no control %s", name);
     return child;
+}
+
+// Pixels of a canvas, sampled every third one across and down, that are not the black
+// background.
+inline int DrawnPixels(const QImage& image) {
+    int drawn = 0;
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3)
+            drawn += (image.pixel(x, y) & 0xFFFFFF) != 0;
+    return drawn;
 }
 
 // Runs `act` on the next modal window once it is shown.

@@ -10,6 +10,7 @@
 #include "astro/Angles.h"
 #include "astro/PlanetaryHours.h"
 #include "astro/TextHelpers.h"
+#include "graphics/ChartSheets.h"
 #include "graphics/SheetBlocks.h"
 
 #include <cmath>
@@ -38,22 +39,6 @@ long double LongitudeOf(const ChartState& chart, int point) {
     return std::fabs(chart.ChartLongitude[At(point)]);
 }
 
-LogicalPoint Rounded(LogicalPoint point) {
-    return {static_cast<long double>(RoundHalfEven(point.x)),
-            static_cast<long double>(RoundHalfEven(point.y))};
-}
-
-// A place on a circle of the page in whole degrees and whole units, as the antiscia and
-// the affinities draw them.
-LogicalPoint RoundedCirclePoint(long double longitude, long double ascendant, long double radius) {
-    const long double angle = RoundHalfEven(ascendant) + 360 - RoundHalfEven(longitude);
-    return Rounded(WheelAnglePoint(angle, radius, kCentre));
-}
-
-void Dot(DrawingSurface& surface, DrawingTarget& dc, LogicalPoint at, long double radius) {
-    surface.DrawEllipse(dc, at.x - radius, at.y - radius, at.x + radius, at.y + radius);
-}
-
 // The pen that draws a line in one of the page colours.
 int PenOfColour(Colour colour) {
     switch (colour) {
@@ -72,7 +57,7 @@ int PenOfColour(Colour colour) {
 
 void TextIn(DrawingSurface& surface, DrawingTarget& dc, Colour colour, const std::string& text,
             int font, long double x, long double y, TextAlign align = TextAlign::Left) {
-    dc.setTextColour(surface.DisplayColour(colour));
+    SetBlockTextColour(surface, dc, colour);
     if (align == TextAlign::Left)
         surface.TextLeft(dc, text, font, x, y);
     else if (align == TextAlign::Right)
@@ -93,6 +78,11 @@ void DrawSignDiscs(DrawingSurface& surface, DrawingTarget& dc, const ChartState&
     }
 }
 
+// The midpoint of a sign on a circle, as the sheets place their sign chords.
+LogicalPoint SignPoint(const ChartState& chart, int sign, long double radius) {
+    return SignChordPoint(sign, AscendantOf(chart), radius, kCentre);
+}
+
 // The dots of the sign midpoints on a circle, whole degrees.
 void SignMidpointDots(DrawingSurface& surface, DrawingTarget& dc, const ChartState& chart,
                       long double radius) {
@@ -101,13 +91,9 @@ void SignMidpointDots(DrawingSurface& surface, DrawingTarget& dc, const ChartSta
     surface.SelectPen(dc, 60);
     surface.SelectBrush(dc, kPageAqua);
     for (int sign = 1; sign <= 12; ++sign)
-        Dot(surface, dc, RoundedCirclePoint(SignMidpoint(sign), AscendantOf(chart), radius), 0.8L);
+        DrawDot(surface, dc, SignPoint(chart, sign, radius), 0.8L);
     surface.ReleaseBrush(dc);
     surface.ReleasePen(dc);
-}
-
-LogicalPoint SignPoint(const ChartState& chart, int sign, long double radius) {
-    return RoundedCirclePoint(SignMidpoint(sign), AscendantOf(chart), radius);
 }
 
 // A link bowed towards the centre, as a run of short lines.
@@ -141,12 +127,12 @@ void DrawWheelAspects(DrawingSurface& surface, DrawingTarget& dc, const WheelAsp
     surface.SelectRolePen(dc, 10);
     surface.DrawCircle(dc, radius, kCx, kCy);
     const auto end = [&](int point) {
-        return Rounded(WheelAnglePoint(wheel.dotAngle[At(point - 1)], radius, kCentre));
+        return RoundedPoint(WheelAnglePoint(wheel.dotAngle[At(point - 1)], radius, kCentre));
     };
     surface.SelectPen(dc, 60);
     surface.SelectBrush(dc, kPageAqua);
     for (std::size_t n = 1; n <= wheel.dotAngle.size(); ++n)
-        Dot(surface, dc, end(static_cast<int>(n)), 0.5L);
+        DrawDot(surface, dc, end(static_cast<int>(n)), 0.5L);
     surface.ReleaseBrush(dc);
     for (const WheelAspectLine& line : wheel.lines) {
         if (bands) {
@@ -170,7 +156,7 @@ void CentreDisc(DrawingSurface& surface, DrawingTarget& dc) {
     const long double r = kGeometry.HouseOuter + 2.5L;
     surface.SelectRolePen(dc, 10);
     surface.SelectBrush(dc, kBlack);
-    Dot(surface, dc, kCentre, r);
+    DrawDot(surface, dc, kCentre, r);
     surface.ReleaseBrush(dc);
     surface.ReleasePen(dc);
 }
@@ -309,11 +295,11 @@ void AntisciaPage(DrawingSurface& surface, DrawingTarget& dc, const ChartState& 
     // The two mirror axes: 0° Aries – 0° Libra for the antiscia, 0° Cancer – 0° Capricorn
     // for the contrantiscia.
     surface.SelectPen(dc, 5);
-    surface.DrawDottedLine(dc, RoundedCirclePoint(0, ascendant, radius + 3),
-                           RoundedCirclePoint(180, ascendant, radius + 3));
+    surface.DrawDottedLine(dc, WholeDegreePoint(0, radius + 3, kCentre, ascendant),
+                           WholeDegreePoint(180, radius + 3, kCentre, ascendant));
     surface.SelectPen(dc, 2);
-    surface.DrawDottedLine(dc, RoundedCirclePoint(90, ascendant, radius + 3),
-                           RoundedCirclePoint(270, ascendant, radius + 3));
+    surface.DrawDottedLine(dc, WholeDegreePoint(90, radius + 3, kCentre, ascendant),
+                           WholeDegreePoint(270, radius + 3, kCentre, ascendant));
     surface.ReleasePen(dc);
     SignMidpointDots(surface, dc, chart, radius);
     const auto chords = [&](int pen, long double (*mirror)(long double)) {
@@ -524,7 +510,7 @@ void PowersAxes(DrawingSurface& surface, DrawingTarget& dc, const ChartState& ch
         for (const long double at : {cusp, cusp + 180}) {
             surface.SelectPen(dc, 2);
             surface.SelectBrush(dc, kPageRed);
-            Dot(surface, dc, WheelPoint(at, r, kCentre, ascendant), 1);
+            DrawDot(surface, dc, WheelPoint(at, r, kCentre, ascendant), 1);
             surface.ReleaseBrush(dc);
             if (i == 1 || i == 4)
                 surface.DrawLine(dc, WheelPoint(at, r, kCentre, ascendant),
@@ -587,7 +573,7 @@ void DrawPageTitles(DrawingSurface& surface, DrawingTarget& dc, const std::strin
 void DrawSymbolDisc(DrawingSurface& surface, DrawingTarget& dc, LogicalPoint centre, bool held) {
     surface.SelectPen(dc, 2);
     surface.SelectBrush(dc, held ? kPageRed : kDiscColour);
-    Dot(surface, dc, centre, 1.5L);
+    DrawDot(surface, dc, centre, 1.5L);
     surface.ReleaseBrush(dc);
     surface.ReleasePen(dc);
 }
@@ -622,8 +608,8 @@ void DrawPointRing(DrawingSurface& surface, DrawingTarget& dc, const PointRing& 
         const LogicalPoint innerTrue = WheelAnglePoint(theta[i], ring.inner, kCentre);
         surface.DrawLine(dc, outerTrue, WheelAnglePoint(phi[i], above, kCentre));
         surface.DrawLine(dc, innerTrue, WheelAnglePoint(phi[i], below, kCentre));
-        Dot(surface, dc, outerTrue, 0.2L);
-        Dot(surface, dc, innerTrue, 0.2L);
+        DrawDot(surface, dc, outerTrue, 0.2L);
+        DrawDot(surface, dc, innerTrue, 0.2L);
         surface.ReleaseBrush(dc);
         surface.ReleasePen(dc);
     }
@@ -695,16 +681,16 @@ void DrawPositionAntiscia(DrawingSurface& surface, DrawingTarget& dc, const Char
     TextIn(surface, dc, kPageAqua, "ANTISCIA y", 15, kCx - 15, kCy + 3);
     TextIn(surface, dc, kPageRed, "CONTRANTISCIA", 15, kCx - 15, kCy + 7);
     DrawPageTitles(surface, dc, "", "");
-    const LogicalPoint at = RoundedCirclePoint(longitude, ascendant, radius);
+    const LogicalPoint at = WholeDegreePoint(longitude, radius, kCentre, ascendant);
     surface.SelectPen(dc, 60);
     surface.SelectBrush(dc, kPageAqua);
-    Dot(surface, dc, at, 0.5L);
+    DrawDot(surface, dc, at, 0.5L);
     surface.ReleaseBrush(dc);
     if (longitude != 0 && longitude < 360) {
         const long double a = 360 - longitude;
         const long double c = Normalize360(a - 180);
-        const LogicalPoint antiscion = RoundedCirclePoint(a, ascendant, radius);
-        const LogicalPoint contrantiscion = RoundedCirclePoint(c, ascendant, radius);
+        const LogicalPoint antiscion = WholeDegreePoint(a, radius, kCentre, ascendant);
+        const LogicalPoint contrantiscion = WholeDegreePoint(c, radius, kCentre, ascendant);
         surface.SelectPen(dc, 5);
         surface.DrawLine(dc, at, antiscion);
         surface.SelectPen(dc, 2);

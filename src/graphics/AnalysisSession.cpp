@@ -26,10 +26,6 @@ std::size_t At(int index) {
     return static_cast<std::size_t>(index);
 }
 
-std::string TwoDigits(int n) {
-    return std::string(n < 10 ? "0" : "") + std::to_string(n);
-}
-
 // The chart state borrowed by the planetary-powers run goes back to the normal chart when
 // the run ends, also when it fails halfway: the other windows read the same chart.
 class NormalChartRestored {
@@ -152,8 +148,7 @@ void AnalysisSession::showSubject() {
                        PlainDecimal(12, c.JulianDay)};
 }
 
-void AnalysisSession::clearPage(DrawingTarget& dc) {
-    ClearAnalysisPage(surface_, dc);
+void AnalysisSession::clearAttribution() {
     panels_.memoL1.clear();
     panels_.memoL2.clear();
     panels_.labSpecific.clear();
@@ -161,7 +156,8 @@ void AnalysisSession::clearPage(DrawingTarget& dc) {
 }
 
 void AnalysisSession::drawBase(DrawingTarget& dc) {
-    clearPage(dc);
+    ClearAnalysisPage(surface_, dc);
+    clearAttribution();
     RedrawBasePage(surface_, dc, chart_, clicks_);
 }
 
@@ -193,7 +189,8 @@ void AnalysisSession::PressButton(DrawingTarget& dc, int button) {
     else if (button != AnalysisButton::Aspects)
         panels_.listingShown = false;
     dodecaPageShown_ = button == AnalysisButton::Dodecatemoria;
-    clearPage(dc);
+    // The page is cleared by its drawing; its attribution texts go with it.
+    clearAttribution();
 
     // The cycle moves on once the page and its message are shown, so that a press that
     // fails on a file shows the same page again the next time.
@@ -265,7 +262,7 @@ void AnalysisSession::Click(DrawingTarget& dc, const SymbolHits& hits) {
         selectedPoint_ = hits.structure;
         selectedPointName_ = ChartPointLabel(hits.structure);
         fillLinkedItems();
-        showGlyph("Simboli\\PiaX" + TwoDigits(hits.structure) + ".emf");
+        showGlyph(BodySymbolFile(hits.structure, false, true));
         // A planet of the structure starts no step cycle.
         selectedPoint_ = 0;
     }
@@ -290,7 +287,7 @@ void AnalysisSession::clickPoint(DrawingTarget& dc, int p) {
     steps_.ResetSteps(p);
     panels_.information.clear();
     if (p <= 7)
-        showGlyph("Simboli\\PiaX" + TwoDigits(p) + ".emf");
+        showGlyph(BodySymbolFile(p, false, true));
     else
         panels_.glyphShown = false;
 
@@ -339,7 +336,7 @@ void AnalysisSession::clickSign(DrawingTarget& dc, int q) {
     }
     selectedSignName_ = SignLabel(q);
     panels_.information.clear();
-    showGlyph("Zodiaco\\SegM" + TwoDigits(q) + ".emf");
+    showGlyph(SignSymbolFile(q, "M", false, true));
     steps_.ResetSteps(q);
 
     StepCounters advanced = steps_;

@@ -113,8 +113,8 @@ class AnalysisSession {
   private:
     void showMessage(int section);
     void showSubject();
-    // The page black, the attribution texts and their labels emptied.
-    void clearPage(DrawingTarget& dc);
+    // The attribution texts and their labels emptied, as a cleared page empties them.
+    void clearAttribution();
     void drawBase(DrawingTarget& dc);
     void fillLinkedItems();
     void showLinkedItem(int index);

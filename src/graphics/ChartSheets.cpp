@@ -337,11 +337,7 @@ bool SheetPrintsStructure(std::int32_t layout) {
 
 LogicalPoint SignChordPoint(int sign, long double ascendant, long double radius,
                             LogicalPoint centre) {
-    const long double midpoint = 30.0L * sign - 15;
-    const long double angle = RoundHalfEven(ascendant) - RoundHalfEven(midpoint) + 360;
-    const LogicalPoint p = WheelAnglePoint(angle, radius, centre);
-    return {static_cast<long double>(RoundHalfEven(p.x)),
-            static_cast<long double>(RoundHalfEven(p.y))};
+    return WholeDegreePoint(30.0L * sign - 15, radius, centre, ascendant);
 }
 
 void DrawAffinityFigure(DrawingSurface& surface, DrawingTarget& dc, const ChartState& chart,

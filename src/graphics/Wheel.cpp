@@ -22,21 +22,11 @@ long double Ascendant(const ChartState& chart) {
     return chart.HouseCusp[1];
 }
 
-// A filled dot with the current pen and brush.
-void Dot(DrawingSurface& surface, DrawingTarget& dc, LogicalPoint at, long double radius) {
-    surface.DrawEllipse(dc, at.x - radius, at.y - radius, at.x + radius, at.y + radius);
-}
-
 void ColouredDot(DrawingSurface& surface, DrawingTarget& dc, LogicalPoint at, long double radius,
                  Colour colour) {
     surface.SelectBrush(dc, colour);
-    Dot(surface, dc, at, radius);
+    DrawDot(surface, dc, at, radius);
     surface.ReleaseBrush(dc);
-}
-
-LogicalPoint Rounded(LogicalPoint point) {
-    return {static_cast<long double>(RoundHalfEven(point.x)),
-            static_cast<long double>(RoundHalfEven(point.y))};
 }
 
 std::string Cut(std::string text, std::size_t length) {
@@ -57,9 +47,11 @@ void HouseDivisions(DrawingSurface& surface, DrawingTarget& dc, const ChartState
     for (int i = 1; i <= 6; ++i) {
         const long double boundary = chart.HouseCusp[static_cast<std::size_t>(i)] + offset;
         surface.SetTextRole(dc, 0);
-        const LogicalPoint first = Rounded(WheelPoint(boundary + 5, middle, centre, ascendant));
+        const LogicalPoint first =
+            RoundedPoint(WheelPoint(boundary + 5, middle, centre, ascendant));
         surface.TextCentre(dc, kRoman[static_cast<std::size_t>(i)], 2, first.x, first.y - 2);
-        const LogicalPoint second = Rounded(WheelPoint(boundary + 185, middle, centre, ascendant));
+        const LogicalPoint second =
+            RoundedPoint(WheelPoint(boundary + 185, middle, centre, ascendant));
         surface.TextCentre(dc, kRoman[static_cast<std::size_t>(i + 6)], 2, second.x, second.y - 2);
         surface.SelectRolePen(dc, i == 1 || i == 4 ? 0 : 10);
         for (const long double at : {boundary, boundary + 180})
@@ -70,6 +62,21 @@ void HouseDivisions(DrawingSurface& surface, DrawingTarget& dc, const ChartState
 }
 
 } // namespace
+
+void DrawDot(DrawingSurface& surface, DrawingTarget& dc, LogicalPoint at, long double radius) {
+    surface.DrawEllipse(dc, at.x - radius, at.y - radius, at.x + radius, at.y + radius);
+}
+
+LogicalPoint RoundedPoint(LogicalPoint point) {
+    return {static_cast<long double>(RoundHalfEven(point.x)),
+            static_cast<long double>(RoundHalfEven(point.y))};
+}
+
+LogicalPoint WholeDegreePoint(long double longitude, long double radius, LogicalPoint centre,
+                              long double ascendant) {
+    const long double angle = RoundHalfEven(ascendant) - RoundHalfEven(longitude) + 360;
+    return RoundedPoint(WheelAnglePoint(angle, radius, centre));
+}
 
 LogicalPoint WheelAnglePoint(long double angle, long double radius, LogicalPoint centre) {
     return {centre.x - radius * std::cos(angle * kDegree),
@@ -241,9 +248,9 @@ void DrawPlanetRing(DrawingSurface& surface, DrawingTarget& dc, const ChartState
         const LogicalPoint outerTrue = WheelPoint(longitude, outer, centre, ascendant);
         const LogicalPoint innerTrue = WheelPoint(longitude, inner, centre, ascendant);
         surface.DrawLine(dc, outerTrue, WheelAnglePoint(angle, middle + pointer, centre));
-        Dot(surface, dc, outerTrue, 0.2L);
+        DrawDot(surface, dc, outerTrue, 0.2L);
         surface.DrawLine(dc, innerTrue, WheelAnglePoint(angle, middle - pointer, centre));
-        Dot(surface, dc, innerTrue, 0.2L);
+        DrawDot(surface, dc, innerTrue, 0.2L);
         surface.ReleaseBrush(dc);
     }
     surface.SelectRolePen(dc, 10);
@@ -385,7 +392,7 @@ void DrawAspectFigures(DrawingSurface& surface, DrawingTarget& dc, const ChartSt
     surface.SelectPen(dc, 10);
     const WheelAspects wheel = WheelAspectFigures(chart, orbs);
     const auto end = [&](int point) {
-        return Rounded(
+        return RoundedPoint(
             WheelAnglePoint(wheel.dotAngle[static_cast<std::size_t>(point - 1)], radius, centre));
     };
     for (const WheelAspectLine& line : wheel.lines) {

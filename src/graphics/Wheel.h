@@ -38,6 +38,15 @@ LogicalPoint WheelPoint(long double longitude, long double radius, LogicalPoint 
                         long double ascendant);
 // The page point of a wheel angle θ (already A − λ) at radius R.
 LogicalPoint WheelAnglePoint(long double angle, long double radius, LogicalPoint centre);
+// A point moved to whole units.
+LogicalPoint RoundedPoint(LogicalPoint point);
+// The place of a longitude in whole degrees and whole units, at the angle
+// Round(A) − Round(λ) + 360, as the sign chords, the affinities and the antiscia figures
+// place their points.
+LogicalPoint WholeDegreePoint(long double longitude, long double radius, LogicalPoint centre,
+                              long double ascendant);
+// A filled dot of the radius with the current pen and brush.
+void DrawDot(DrawingSurface& surface, DrawingTarget& dc, LogicalPoint at, long double radius);
 
 // Display angles of crowded points: each angle (degrees, in point order) moved so that
 // neighbours stand at least `spacing` apart, runs centred where there is room in front.

@@ -8,6 +8,7 @@
 #include "platform/Cp1252.h"
 #include "shell/CommandSupport.h"
 #include "shell/CurrentChart.h"
+#include "shell/JsonText.h"
 
 #include <QFileInfo>
 
@@ -16,13 +17,6 @@
 namespace exo {
 
 namespace {
-
-std::vector<std::string> Utf8Lines(const std::vector<std::string>& lines) {
-    std::vector<std::string> utf8;
-    for (const std::string& line : lines)
-        utf8.push_back(Utf8FromCp1252(line));
-    return utf8;
-}
 
 // A titled block of Windows-1252 lines under a UTF-8 title.
 void AddBlock(std::string& plain, const std::string& title, const std::vector<std::string>& lines) {

@@ -3,6 +3,7 @@
 // Test on small classifications each test writes itself.
 #include "RemedyFixtures.h"
 #include "TestFolder.h"
+#include "WindowActions.h"
 #include "WindowTestHelpers.h"
 #include "platform/Cp1252.h"
 #include "platform/ErrorBox.h"
@@ -31,7 +32,12 @@ using namespace exo;
 namespace {
 
 namespace fs = std::filesystem;
+using test::BoxText;
 using test::Child;
+using test::ClickListEntry;
+using test::ClickListRow;
+using test::Opened;
+using test::Press;
 
 PlantSymptomRecord Plant(const std::string& plant, const std::string& symptom,
                          const std::string& authors = "Mattioli", const std::string& primary = "",
@@ -100,33 +106,6 @@ class ClassificationWindowTest : public QObject {
     std::unique_ptr<test::ScratchFolder> folder_;
     QStringList errors_;
 
-    template <typename Window> std::unique_ptr<Window> open() {
-        auto window = std::make_unique<Window>();
-        window->show();
-        return window;
-    }
-    static QString text(QWidget* window, const char* name) {
-        return Child<QLineEdit>(window, name)->text();
-    }
-    static void click(QWidget* window, const char* name) {
-        Child<QAbstractButton>(window, name)->click();
-    }
-    // A click on row `row` of a list.
-    static void clickRow(QWidget* window, const char* name, int row) {
-        auto* list = Child<QListWidget>(window, name);
-        QVERIFY2(row < list->count(), name);
-        QListWidgetItem* item = list->item(row);
-        list->scrollToItem(item);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(item).center());
-    }
-    // A click on the entry with this text.
-    static void choose(QWidget* window, const QString& entry) {
-        auto* list = Child<QListWidget>(window, "ListBox1");
-        const QList<QListWidgetItem*> items = list->findItems(entry, Qt::MatchExactly);
-        QVERIFY2(!items.isEmpty(), qPrintable(entry));
-        clickRow(window, "ListBox1", list->row(items.front()));
-    }
     // Every file of OpzioneS with its bytes.
     std::map<std::string, std::string> files() const {
         std::map<std::string, std::string> all;
@@ -153,9 +132,9 @@ class ClassificationWindowTest : public QObject {
 
     // Without the classification the three windows open on empty lists, quietly.
     void missingFilesGiveEmptyLists() {
-        const auto maintenance = open<TFoManut1>();
-        const auto symptoms = open<TFoSintom2>();
-        const auto plants = open<TFoSintom3>();
+        const auto maintenance = Opened<TFoManut1>();
+        const auto symptoms = Opened<TFoSintom2>();
+        const auto plants = Opened<TFoSintom3>();
         QCOMPARE(Child<QListWidget>(maintenance.get(), "ListBox1")->count(), 0);
         QCOMPARE(Child<QListWidget>(symptoms.get(), "ListBox1")->count(), 0);
         QCOMPARE(Child<QListWidget>(plants.get(), "ListBox1")->count(), 0);
@@ -172,21 +151,21 @@ class ClassificationWindowTest : public QObject {
             Plant("Malva   ", "tosse   ", "Fuchs"),
             Plant("Salvia", "tosse", "Gerard"),
         });
-        const auto window = open<TFoManut1>();
+        const auto window = Opened<TFoManut1>();
         QVERIFY(!window->sortedOrder());
         const QStringList inFile{Padded("Salvia") + "tosse", Padded("XXXX") + "febbre",
                                  Padded("Malva") + "tosse", Padded("Salvia") + "tosse"};
         QCOMPARE(Items(window.get(), "ListBox1"), inFile);
-        clickRow(window.get(), "ListBox1", 2);
-        QCOMPARE(text(window.get(), "EdPianta"), QStringLiteral("Malva   "));
-        QCOMPARE(text(window.get(), "EdSintomo"), QStringLiteral("tosse   "));
-        QCOMPARE(text(window.get(), "EdAutori"), QStringLiteral("Fuchs"));
-        QCOMPARE(text(window.get(), "EdSigla"), QStringLiteral("Mal"));
-        QCOMPARE(text(window.get(), "EdSegSec"), QStringLiteral("mercurio"));
-        QCOMPARE(text(window.get(), "EdSintesi"), QStringLiteral("sintesi di Malva   "));
-        QCOMPARE(text(window.get(), "EdNote"), QStringLiteral("nota tosse   "));
+        ClickListRow(window.get(), "ListBox1", 2);
+        QCOMPARE(BoxText(window.get(), "EdPianta"), QStringLiteral("Malva   "));
+        QCOMPARE(BoxText(window.get(), "EdSintomo"), QStringLiteral("tosse   "));
+        QCOMPARE(BoxText(window.get(), "EdAutori"), QStringLiteral("Fuchs"));
+        QCOMPARE(BoxText(window.get(), "EdSigla"), QStringLiteral("Mal"));
+        QCOMPARE(BoxText(window.get(), "EdSegSec"), QStringLiteral("mercurio"));
+        QCOMPARE(BoxText(window.get(), "EdSintesi"), QStringLiteral("sintesi di Malva   "));
+        QCOMPARE(BoxText(window.get(), "EdNote"), QStringLiteral("nota tosse   "));
 
-        click(window.get(), "BitBtn1");
+        Press(window.get(), "BitBtn1");
         QVERIFY(window->sortedOrder());
         QCOMPARE(Items(window.get(), "ListBox1"),
                  (QStringList{Padded("Malva") + "tosse", Padded("Salvia") + "tosse",
@@ -197,16 +176,16 @@ class ClassificationWindowTest : public QObject {
             const char* authors;
         } rows[] = {{3, 2, "Plinio"}, {1, 1, "Dioscoride"}, {2, 4, "Gerard"}, {0, 3, "Fuchs"}};
         for (const auto& r : rows) {
-            clickRow(window.get(), "ListBox1", r.row);
+            ClickListRow(window.get(), "ListBox1", r.row);
             QCOMPARE(window->shownRecord(), r.record);
-            QCOMPARE(text(window.get(), "EdAutori"), QString::fromLatin1(r.authors));
+            QCOMPARE(BoxText(window.get(), "EdAutori"), QString::fromLatin1(r.authors));
         }
-        QCOMPARE(text(window.get(), "EdPianta"), QStringLiteral("Malva   "));
+        QCOMPARE(BoxText(window.get(), "EdPianta"), QStringLiteral("Malva   "));
 
         // Back to file order, and file order again whenever the window opens.
-        click(window.get(), "BitBtn1");
+        Press(window.get(), "BitBtn1");
         QCOMPARE(Items(window.get(), "ListBox1"), inFile);
-        click(window.get(), "BitBtn1");
+        Press(window.get(), "BitBtn1");
         window->hide();
         window->show();
         QVERIFY(!window->sortedOrder());
@@ -260,14 +239,14 @@ class ClassificationWindowTest : public QObject {
         listed.push_back("mal di testa");
         WriteAllRecords(kPlantSymptomList, NameRecords<SymptomNameRecord>(listed));
 
-        const auto window = open<TFoSintom2>();
-        choose(window.get(), entry);
-        QCOMPARE(text(window.get(), "EdSintomo"), entry);
+        const auto window = Opened<TFoSintom2>();
+        ClickListEntry(window.get(), "ListBox1", entry);
+        QCOMPARE(BoxText(window.get(), "EdSintomo"), entry);
         QCOMPARE(Items(window.get(), "ListBoxPiante"), plants);
         QCOMPARE(Items(window.get(), "ListBoxNum"), numbers);
         QCOMPARE(Items(window.get(), "ListBoxSintesi").size(), plants.size());
-        QCOMPARE(text(window.get(), "EdPianta"), plantBox);
-        QCOMPARE(text(window.get(), "EdAutori"), authorsBox);
+        QCOMPARE(BoxText(window.get(), "EdPianta"), plantBox);
+        QCOMPARE(BoxText(window.get(), "EdAutori"), authorsBox);
         auto* other = Child<QLineEdit>(window.get(), "EdAlternativa");
         QCOMPARE(other->isVisible(), !alternative.isEmpty());
         QCOMPARE(other->text(), alternative);
@@ -281,20 +260,20 @@ class ClassificationWindowTest : public QObject {
             Plant("", "febbre", "Plinio"),
             Plant("Malva", "tosse", "Fuchs", "venere", "toro"),
         });
-        const auto window = open<TFoSintom2>();
-        choose(window.get(), QStringLiteral("tosse"));
-        clickRow(window.get(), "ListBoxPiante", 0);
-        QCOMPARE(text(window.get(), "EdPianta"), QStringLiteral("Salvia"));
-        QCOMPARE(text(window.get(), "EdSegPri"), QStringLiteral("giove"));
-        QCOMPARE(text(window.get(), "EdSegZod"), QStringLiteral("sagittario"));
-        QCOMPARE(text(window.get(), "EdAutori"), QStringLiteral("Dioscoride"));
+        const auto window = Opened<TFoSintom2>();
+        ClickListEntry(window.get(), "ListBox1", QStringLiteral("tosse"));
+        ClickListRow(window.get(), "ListBoxPiante", 0);
+        QCOMPARE(BoxText(window.get(), "EdPianta"), QStringLiteral("Salvia"));
+        QCOMPARE(BoxText(window.get(), "EdSegPri"), QStringLiteral("giove"));
+        QCOMPARE(BoxText(window.get(), "EdSegZod"), QStringLiteral("sagittario"));
+        QCOMPARE(BoxText(window.get(), "EdAutori"), QStringLiteral("Dioscoride"));
         QCOMPARE(Child<QListWidget>(window.get(), "ListBoxNum")->currentRow(), 0);
-        choose(window.get(), QStringLiteral("febbre"));
-        QCOMPARE(text(window.get(), "EdPianta"), QString());
-        QCOMPARE(text(window.get(), "EdSegPri"), QString());
+        ClickListEntry(window.get(), "ListBox1", QStringLiteral("febbre"));
+        QCOMPARE(BoxText(window.get(), "EdPianta"), QString());
+        QCOMPARE(BoxText(window.get(), "EdSegPri"), QString());
         QCOMPARE(Items(window.get(), "ListBoxPiante"), QStringList());
-        QCOMPARE(text(window.get(), "EdAlternativa"), QStringLiteral("Plinio"));
-        choose(window.get(), QStringLiteral("tosse"));
+        QCOMPARE(BoxText(window.get(), "EdAlternativa"), QStringLiteral("Plinio"));
+        ClickListEntry(window.get(), "ListBox1", QStringLiteral("tosse"));
         QVERIFY(!Child<QLineEdit>(window.get(), "EdAlternativa")->isVisible());
     }
 
@@ -303,7 +282,7 @@ class ClassificationWindowTest : public QObject {
     void typingFindsASymptom() {
         WriteClassification({Plant("Salvia", "ansia"), Plant("Malva", "febbre"),
                              Plant("Ruta", "tosse"), Plant("Aglio", "tosse secca")});
-        const auto window = open<TFoSintom2>();
+        const auto window = Opened<TFoSintom2>();
         auto* box = Child<QLineEdit>(window.get(), "EditCerca");
         auto* list = Child<QListWidget>(window.get(), "ListBox1");
         QTest::keyClicks(box, QStringLiteral("fx"));
@@ -312,7 +291,7 @@ class ClassificationWindowTest : public QObject {
         QCOMPARE(box->text(), QStringLiteral("F"));
         QCOMPARE(list->currentItem()->text(), QStringLiteral("febbre"));
         QTest::keyClick(box, Qt::Key_Return);
-        QCOMPARE(text(window.get(), "EdSintomo"), QStringLiteral("febbre"));
+        QCOMPARE(BoxText(window.get(), "EdSintomo"), QStringLiteral("febbre"));
         QCOMPARE(Items(window.get(), "ListBoxPiante").size(), 1);
         QCOMPARE(window->searchText(), std::string("F"));
         QTest::keyClicks(box, QStringLiteral("x"));
@@ -332,13 +311,13 @@ class ClassificationWindowTest : public QObject {
                                     "autore " + std::to_string(i), "marte", "ariete"));
         records.back().PrimarySig = "saturno";
         WriteClassification(records);
-        const auto window = open<TFoSintom3>();
+        const auto window = Opened<TFoSintom3>();
         auto* label = Child<QLabel>(window.get(), "LabPagine");
         auto* spin = Child(window.get(), "SpinButton1");
-        choose(window.get(), QStringLiteral("Ruta"));
-        QCOMPARE(text(window.get(), "EdPianta"), QStringLiteral("Ruta"));
-        QCOMPARE(text(window.get(), "EdSegPri"), QStringLiteral("saturno")); // the last record
-        QCOMPARE(text(window.get(), "EdSegZod"), QStringLiteral("ariete"));
+        ClickListEntry(window.get(), "ListBox1", QStringLiteral("Ruta"));
+        QCOMPARE(BoxText(window.get(), "EdPianta"), QStringLiteral("Ruta"));
+        QCOMPARE(BoxText(window.get(), "EdSegPri"), QStringLiteral("saturno")); // the last record
+        QCOMPARE(BoxText(window.get(), "EdSegZod"), QStringLiteral("ariete"));
         const QString rule(120, QLatin1Char('-'));
         const QStringList page1 = Items(window.get(), "ListBoxSintomi");
         QCOMPARE(page1.size(), 26);
@@ -372,13 +351,13 @@ class ClassificationWindowTest : public QObject {
             {"SpinButton1Up", "Pagina 1/2", {"ListBoxSintomi", "ListBoxAutori"}},
         };
         for (const auto& step : steps) {
-            click(window.get(), step.arrow);
+            Press(window.get(), step.arrow);
             QCOMPARE(label->text(), QString::fromLatin1(step.label));
             QCOMPARE(shownPair(), step.pair);
         }
 
-        click(window.get(), "SpinButton1Down");
-        choose(window.get(), QStringLiteral("Malva"));
+        Press(window.get(), "SpinButton1Down");
+        ClickListEntry(window.get(), "ListBox1", QStringLiteral("Malva"));
         QCOMPARE(window->page(), 1);
         QCOMPARE(window->pageCount(), 1);
         QCOMPARE(shownPair(), (QStringList{"ListBoxSintomi", "ListBoxAutori"}));
@@ -395,16 +374,16 @@ class ClassificationWindowTest : public QObject {
         WriteSource({Group("Ruta", "marte", "ariete", "tosse"),
                      Group("Malva", "venere", "toro", "tosse   "),
                      Group("Salvia", "giove", "sagittario", "ansia")});
-        const auto window = open<TFoSintom2>();
+        const auto window = Opened<TFoSintom2>();
         QCOMPARE(Child<QListWidget>(window.get(), "ListBox1")->count(), 0);
-        click(window.get(), "Button1");
+        Press(window.get(), "Button1");
         QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join('\n')));
         QCOMPARE(Items(window.get(), "ListBox1"), (QStringList{"ansia", "tosse"}));
         QCOMPARE(Child<QLabel>(window.get(), "LabEsito")->text(),
                  QStringLiteral("Crea Database: 3 registros en DataStf.rnd y 2 síntomas en "
                                 "Sintomi.rnd."));
         QCOMPARE(ReadAllRecords<PlantSymptomRecord>(kPlantDatabase).size(), std::size_t(4));
-        choose(window.get(), QStringLiteral("tosse"));
+        ClickListEntry(window.get(), "ListBox1", QStringLiteral("tosse"));
         QCOMPARE(Items(window.get(), "ListBoxNum"), (QStringList{"0001", "0002"}));
     }
 
@@ -419,9 +398,9 @@ class ClassificationWindowTest : public QObject {
             Plant("", "febbre", "Plinio", "luna", "pesci"),
         });
         fs::remove(folder_->path() / "OpzioneS" / "Piante.rnd");
-        const auto window = open<TFoSintom3>();
+        const auto window = Opened<TFoSintom3>();
         QCOMPARE(Child<QListWidget>(window.get(), "ListBox1")->count(), 0);
-        click(window.get(), "Button1");
+        Press(window.get(), "Button1");
         QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join('\n')));
         QCOMPARE(Items(window.get(), "ListBox1"), (QStringList{"Calendula", "Iperico", "Malva"}));
         QCOMPARE(Child<QLabel>(window.get(), "LabEsito")->text(),
@@ -443,8 +422,8 @@ class ClassificationWindowTest : public QObject {
         };
         for (const auto& list : lists)
             QCOMPARE(ReadPlantList(list.file), list.plants);
-        choose(window.get(), QStringLiteral("Iperico"));
-        QCOMPARE(text(window.get(), "EdSegZod"), QStringLiteral("leone, sagittario"));
+        ClickListEntry(window.get(), "ListBox1", QStringLiteral("Iperico"));
+        QCOMPARE(BoxText(window.get(), "EdSegZod"), QStringLiteral("leone, sagittario"));
     }
 
     // A builder that fails reports it in the error box, says nothing of success and leaves
@@ -471,9 +450,9 @@ class ClassificationWindowTest : public QObject {
         WriteSource({Group("Salvia", "giove", "sagittario", "ansia")});
         std::unique_ptr<QDialog> window;
         if (database)
-            window = open<TFoSintom2>();
+            window = Opened<TFoSintom2>();
         else
-            window = open<TFoSintom3>();
+            window = Opened<TFoSintom3>();
         const QStringList listed = Items(window.get(), "ListBox1");
 
         if (fault == QLatin1String("missing"))
@@ -496,7 +475,7 @@ class ClassificationWindowTest : public QObject {
         }
         const auto before = files();
         fault_seam::SetReadOnlyVolume(fault == QLatin1String("read-only"));
-        click(window.get(), "Button1");
+        Press(window.get(), "Button1");
         fault_seam::SetReadOnlyVolume(false);
         if (steps > 0)
             QVERIFY(fault_seam::Triggered());

@@ -2,6 +2,7 @@
 // small knowledge bases each test writes itself.
 #include "RemedyFixtures.h"
 #include "TestFolder.h"
+#include "WindowActions.h"
 #include "WindowTestHelpers.h"
 #include "platform/Cp1252.h"
 #include "platform/ErrorBox.h"
@@ -27,7 +28,11 @@ using namespace exo;
 
 namespace {
 
+using test::BoxText;
 using test::Child;
+using test::ClickListEntry;
+using test::Opened;
+using test::Press;
 using test::Remedy;
 
 QString Q(const std::string& cp1252) {
@@ -69,31 +74,11 @@ class RemedyBrowsersWindowTest : public QObject {
     std::unique_ptr<test::ScratchFolder> folder_;
     QStringList errors_;
 
-    template <typename Window> std::unique_ptr<Window> open() {
-        auto window = std::make_unique<Window>();
-        window->show();
-        return window;
-    }
-    static QString text(QWidget* window, const char* name) {
-        return Child<QLineEdit>(window, name)->text();
-    }
-    static void click(QWidget* window, const char* name) {
-        Child<QPushButton>(window, name)->click();
-    }
     static QString note(QWidget* window) {
         return Child<QPlainTextEdit>(window, "MemoNote")->toPlainText();
     }
     static QColor colour(QWidget* window, const char* name) {
         return Child<QLineEdit>(window, name)->palette().color(QPalette::Base);
-    }
-    // A click on the list entry with this text.
-    static void choose(QWidget* window, const QString& entry) {
-        auto* list = Child<QListWidget>(window, "ListBox1");
-        const QList<QListWidgetItem*> items = list->findItems(entry, Qt::MatchExactly);
-        QVERIFY2(!items.isEmpty(), qPrintable(entry));
-        list->scrollToItem(items.front());
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(items.front()).center());
     }
 
   private slots:
@@ -129,76 +114,76 @@ class RemedyBrowsersWindowTest : public QObject {
         QFETCH(QString, second);
         QFETCH(QString, row1AfterNext);
         WriteDatabase(RecordsOf("Ruda", records));
-        const auto window = open<TFoRimed>();
-        choose(window.get(), QStringLiteral("Ruda"));
-        QCOMPARE(text(window.get(), "EdRime"), QStringLiteral("Ruda"));
-        QCOMPARE(text(window.get(), "Edit1"), first);
+        const auto window = Opened<TFoRimed>();
+        ClickListEntry(window.get(), "ListBox1", QStringLiteral("Ruda"));
+        QCOMPARE(BoxText(window.get(), "EdRime"), QStringLiteral("Ruda"));
+        QCOMPARE(BoxText(window.get(), "Edit1"), first);
         QCOMPARE(colour(window.get(), "Edit1"), red ? QColor(Qt::red) : QColor(Qt::cyan));
-        QCOMPARE(text(window.get(), "EdD14"), QStringLiteral("Sintoma 014"));
-        QCOMPARE(text(window.get(), "EdA1"), QStringLiteral("Sol "));
-        QCOMPARE(text(window.get(), "EdS1"), QStringLiteral("Leo"));
-        click(window.get(), "BBseguito");
-        QCOMPARE(text(window.get(), "Edit1"), second);
-        QCOMPARE(text(window.get(), "EdD1"), row1AfterNext);
-        click(window.get(), "BBseguito");
-        QCOMPARE(text(window.get(), "Edit1"), second);
-        QCOMPARE(text(window.get(), "EdD1"), row1AfterNext);
-        click(window.get(), "BBAnticipo");
-        QCOMPARE(text(window.get(), "Edit1"), first);
-        QCOMPARE(text(window.get(), "EdD1"), QStringLiteral("Sintoma 001"));
+        QCOMPARE(BoxText(window.get(), "EdD14"), QStringLiteral("Sintoma 014"));
+        QCOMPARE(BoxText(window.get(), "EdA1"), QStringLiteral("Sol "));
+        QCOMPARE(BoxText(window.get(), "EdS1"), QStringLiteral("Leo"));
+        Press(window.get(), "BBseguito");
+        QCOMPARE(BoxText(window.get(), "Edit1"), second);
+        QCOMPARE(BoxText(window.get(), "EdD1"), row1AfterNext);
+        Press(window.get(), "BBseguito");
+        QCOMPARE(BoxText(window.get(), "Edit1"), second);
+        QCOMPARE(BoxText(window.get(), "EdD1"), row1AfterNext);
+        Press(window.get(), "BBAnticipo");
+        QCOMPARE(BoxText(window.get(), "Edit1"), first);
+        QCOMPARE(BoxText(window.get(), "EdD1"), QStringLiteral("Sintoma 001"));
     }
 
     // Every one of 200 records of a remedy is reachable by paging (none dropped after the
     // 139th), each once.
     void twoHundredHitsAreAllReachable() {
         WriteDatabase(RecordsOf("Ruda", 200));
-        const auto window = open<TFoRimed>();
-        choose(window.get(), QStringLiteral("Ruda"));
+        const auto window = Opened<TFoRimed>();
+        ClickListEntry(window.get(), "ListBox1", QStringLiteral("Ruda"));
         QCOMPARE(window->hits().size(), std::size_t(200));
         std::set<QString> shown;
         for (int page = 1; page <= 15; ++page) {
-            QCOMPARE(text(window.get(), "Edit1"), QStringLiteral("%1/15").arg(page));
+            QCOMPARE(BoxText(window.get(), "Edit1"), QStringLiteral("%1/15").arg(page));
             for (int row = 1; row <= 14; ++row) {
                 const QString symptom =
-                    text(window.get(), QStringLiteral("EdD%1").arg(row).toLatin1().constData());
+                    BoxText(window.get(), QStringLiteral("EdD%1").arg(row).toLatin1().constData());
                 if (!symptom.isEmpty())
                     shown.insert(symptom);
             }
-            click(window.get(), "BBseguito");
+            Press(window.get(), "BBseguito");
         }
         QCOMPARE(shown.size(), std::size_t(200));
         QVERIFY(shown.count(QStringLiteral("Sintoma 200")));
         QVERIFY(shown.count(QStringLiteral("Sintoma 140")));
-        QCOMPARE(text(window.get(), "EdD4"), QStringLiteral("Sintoma 200"));
-        QCOMPARE(text(window.get(), "EdD5"), QString());
+        QCOMPARE(BoxText(window.get(), "EdD4"), QStringLiteral("Sintoma 200"));
+        QCOMPARE(BoxText(window.get(), "EdD5"), QString());
     }
 
     // SB3 shows posology, synthesis, notes, additional notes of row 3's record, then the
     // posology again; after paging it goes on from the state it had, on the new record.
     void rowButtonCyclesItsNotes() {
         WriteDatabase(RecordsOf("Ruda", 17));
-        const auto window = open<TFoRimed>();
-        choose(window.get(), QStringLiteral("Ruda"));
+        const auto window = Opened<TFoRimed>();
+        ClickListEntry(window.get(), "ListBox1", QStringLiteral("Ruda"));
         const QStringList expected{
             "Ruda - Posología", "Posologia 003", "Ruda - Síntesis psíquica", "Sintesis 003",
             "Ruda - Notas",     "Nota 003",      "Ruda - Notas adicionales", "Extra 003",
             "Ruda - Posología", "Posologia 003"};
         for (int press = 0; press < 5; ++press) {
-            click(window.get(), "SB3");
+            Press(window.get(), "SB3");
             QCOMPARE(Child<QLabel>(window.get(), "LabNote")->text(), expected[2 * press]);
             QCOMPARE(note(window.get()), expected[2 * press + 1]);
         }
         QCOMPARE(window->rowState(2), 1);
-        click(window.get(), "BBseguito");
-        click(window.get(), "SB3");
+        Press(window.get(), "BBseguito");
+        Press(window.get(), "SB3");
         QCOMPARE(note(window.get()), QStringLiteral("Sintesis 017"));
         // A row without a record does nothing.
-        click(window.get(), "SB4");
+        Press(window.get(), "SB4");
         QCOMPARE(note(window.get()), QStringLiteral("Sintesis 017"));
         QCOMPARE(window->rowState(3), 0);
         // A new selection starts every row again.
-        choose(window.get(), QStringLiteral("Ruda"));
-        click(window.get(), "SB3");
+        ClickListEntry(window.get(), "ListBox1", QStringLiteral("Ruda"));
+        Press(window.get(), "SB3");
         QCOMPARE(note(window.get()), QStringLiteral("Posologia 003"));
     }
 
@@ -212,19 +197,19 @@ class RemedyBrowsersWindowTest : public QObject {
         record.setPosology(posology);
         WriteDatabase({record, Remedy("Malva", "Tos seca")});
 
-        const auto symptoms = open<TFoSintom1>();
-        choose(symptoms.get(), QStringLiteral("Tos seca"));
-        QCOMPARE(text(symptoms.get(), "EdDist"), QStringLiteral("Tos seca"));
-        QCOMPARE(text(symptoms.get(), "EdP1"), QStringLiteral("Ruda"));
-        QCOMPARE(text(symptoms.get(), "EdD1"), Q(posology));
-        QCOMPARE(text(symptoms.get(), "EdP2"), QStringLiteral("Malva"));
-        QCOMPARE(text(symptoms.get(), "Edit1"), QStringLiteral("1/1"));
-        click(symptoms.get(), "SB2");
+        const auto symptoms = Opened<TFoSintom1>();
+        ClickListEntry(symptoms.get(), "ListBox1", QStringLiteral("Tos seca"));
+        QCOMPARE(BoxText(symptoms.get(), "EdDist"), QStringLiteral("Tos seca"));
+        QCOMPARE(BoxText(symptoms.get(), "EdP1"), QStringLiteral("Ruda"));
+        QCOMPARE(BoxText(symptoms.get(), "EdD1"), Q(posology));
+        QCOMPARE(BoxText(symptoms.get(), "EdP2"), QStringLiteral("Malva"));
+        QCOMPARE(BoxText(symptoms.get(), "Edit1"), QStringLiteral("1/1"));
+        Press(symptoms.get(), "SB2");
         QCOMPARE(note(symptoms.get()), QStringLiteral("No hay advertencias para este remedio"));
 
-        const auto remedies = open<TFoRimed>();
-        choose(remedies.get(), QStringLiteral("Ruda"));
-        click(remedies.get(), "SB1");
+        const auto remedies = Opened<TFoRimed>();
+        ClickListEntry(remedies.get(), "ListBox1", QStringLiteral("Ruda"));
+        Press(remedies.get(), "SB1");
         QCOMPARE(note(remedies.get()), Q(posology.substr(0, 750)));
     }
 
@@ -238,22 +223,22 @@ class RemedyBrowsersWindowTest : public QObject {
         WriteDatabase({hypericum, Remedy("MZA Hypericum", "Tristeza"), specific});
         const QString alias = QStringLiteral("Hypericum (MZA)") + QString(55, QLatin1Char(' ')) +
                               QStringLiteral("MZA Hypericum");
-        const auto window = open<TFoRimed>();
+        const auto window = Opened<TFoRimed>();
         auto* pare = Child<QPlainTextEdit>(window.get(), "MemoPare");
-        choose(window.get(), alias);
+        ClickListEntry(window.get(), "ListBox1", alias);
         QCOMPARE(window->hits().size(), std::size_t(2));
-        QCOMPARE(text(window.get(), "EdRime"), QStringLiteral("MZA Hypericum"));
+        QCOMPARE(BoxText(window.get(), "EdRime"), QStringLiteral("MZA Hypericum"));
         QCOMPARE(Child<QLabel>(window.get(), "LabSpeci")->text(),
                  QStringLiteral("(Alchemical-Orvexic Macerated of Verdanis)"));
-        QCOMPARE(text(window.get(), "EdAvve"),
+        QCOMPARE(BoxText(window.get(), "EdAvve"),
                  QStringLiteral("No hay advertencias para este remedio"));
-        QCOMPARE(text(window.get(), "EdD2"), QStringLiteral("Tristeza"));
+        QCOMPARE(BoxText(window.get(), "EdD2"), QStringLiteral("Tristeza"));
         QVERIFY(!pare->isVisible());
 
-        choose(window.get(), QStringLiteral("Ruda (2)"));
+        ClickListEntry(window.get(), "ListBox1", QStringLiteral("Ruda (2)"));
         QVERIFY(pare->isVisible());
         QCOMPARE(Child<QLabel>(window.get(), "LabSpeci")->text(), QString());
-        QCOMPARE(text(window.get(), "EdAvve"), QStringLiteral("No en el embarazo"));
+        QCOMPARE(BoxText(window.get(), "EdAvve"), QStringLiteral("No en el embarazo"));
         // The warnings enlarged, and closed with a click.
         auto* large = Child<QPlainTextEdit>(window.get(), "MemoAvveLarge");
         QTest::mouseDClick(Child<QLineEdit>(window.get(), "EdAvve"), Qt::LeftButton);
@@ -267,8 +252,8 @@ class RemedyBrowsersWindowTest : public QObject {
         RemedyRecord record = Remedy("Ruda", "Tos", "Sol-Marte", "Aries Leo");
         record.SignPlanetSecondary = "Luna";
         WriteDatabase({record});
-        const auto window = open<TFoRimed>();
-        choose(window.get(), QStringLiteral("Ruda"));
+        const auto window = Opened<TFoRimed>();
+        ClickListEntry(window.get(), "ListBox1", QStringLiteral("Ruda"));
         auto* planets = Child<QLineEdit>(window.get(), "EdA1");
         QCOMPARE(planets->text(), QStringLiteral("Sol-Marte Luna"));
         auto* words = Child<QListWidget>(window.get(), "list");
@@ -290,19 +275,19 @@ class RemedyBrowsersWindowTest : public QObject {
     // paging shows the hits again.
     void clearingKeepsTheHits() {
         WriteDatabase(RecordsOf("Ruda", 15));
-        const auto window = open<TFoRimed>();
-        choose(window.get(), QStringLiteral("Ruda"));
-        click(window.get(), "SB1");
-        click(window.get(), "BitBtn1");
-        QCOMPARE(text(window.get(), "EdRime"), QString());
-        QCOMPARE(text(window.get(), "EdP1"), QString());
-        QCOMPARE(text(window.get(), "Edit1"), QString());
+        const auto window = Opened<TFoRimed>();
+        ClickListEntry(window.get(), "ListBox1", QStringLiteral("Ruda"));
+        Press(window.get(), "SB1");
+        Press(window.get(), "BitBtn1");
+        QCOMPARE(BoxText(window.get(), "EdRime"), QString());
+        QCOMPARE(BoxText(window.get(), "EdP1"), QString());
+        QCOMPARE(BoxText(window.get(), "Edit1"), QString());
         QCOMPARE(note(window.get()), QString());
         QCOMPARE(Child<QLabel>(window.get(), "LabNote")->text(), QStringLiteral("Notes"));
-        click(window.get(), "SB1");
+        Press(window.get(), "SB1");
         QCOMPARE(note(window.get()), QString());
-        click(window.get(), "BBseguito");
-        QCOMPARE(text(window.get(), "EdD1"), QStringLiteral("Sintoma 015"));
+        Press(window.get(), "BBseguito");
+        QCOMPARE(BoxText(window.get(), "EdD1"), QStringLiteral("Sintoma 015"));
         QCOMPARE(window->hits().size(), std::size_t(15));
     }
 
@@ -311,7 +296,7 @@ class RemedyBrowsersWindowTest : public QObject {
     void searchAsYouTypeAndEnter() {
         WriteDatabase({Remedy("Abedul", "Fiebre"), Remedy("Malva", "Tos"), Remedy("RUDA", "Tos"),
                        Remedy("Zarza", "Gota")});
-        const auto window = open<TFoRimed>();
+        const auto window = Opened<TFoRimed>();
         auto* box = Child<QLineEdit>(window.get(), "EdCerca");
         auto* list = Child<QListWidget>(window.get(), "ListBox1");
         QCOMPARE(list->currentRow(), 0);
@@ -323,7 +308,7 @@ class RemedyBrowsersWindowTest : public QObject {
         QCOMPARE(window->searchText(), std::string("R"));
         QTest::keyClick(box, Qt::Key_U);
         QTest::keyClick(box, Qt::Key_Return);
-        QCOMPARE(text(window.get(), "EdRime"), QStringLiteral("RUDA"));
+        QCOMPARE(BoxText(window.get(), "EdRime"), QStringLiteral("RUDA"));
         QTest::mouseClick(box, Qt::LeftButton);
         QCOMPARE(window->searchText(), std::string());
         QCOMPARE(box->text(), QString());
@@ -331,15 +316,15 @@ class RemedyBrowsersWindowTest : public QObject {
 
     void anEntryWithoutRecordsAndAMissingList() {
         WriteDatabase({Remedy("Ruda", "Tos")});
-        auto window = open<TFoRimed>();
+        auto window = Opened<TFoRimed>();
         window->selectEntry("Saúco"_cp);
         QVERIFY(window->hits().empty());
-        QCOMPARE(text(window.get(), "EdP1"), QString());
-        QCOMPARE(text(window.get(), "Edit1"), QString());
+        QCOMPARE(BoxText(window.get(), "EdP1"), QString());
+        QCOMPARE(BoxText(window.get(), "Edit1"), QString());
         QVERIFY(errors_.isEmpty());
         window.reset();
         std::filesystem::remove(folder_->path() / "OpzioneH" / "ProdotB.txt");
-        window = open<TFoRimed>();
+        window = Opened<TFoRimed>();
         QCOMPARE(errors_.size(), 1);
         QCOMPARE(Child<QListWidget>(window.get(), "ListBox1")->count(), 0);
     }
@@ -355,15 +340,15 @@ class RemedyBrowsersWindowTest : public QObject {
         WriteAllRecords(kRepertory, test::Therapies({test::Therapy("Tos", "Ruda", "10 gotas"),
                                                      noted, test::Therapy("Gota", "Ruda")}));
         RepertoryIndexRebuild();
-        const auto window = open<TFoTerapi>();
+        const auto window = Opened<TFoTerapi>();
         auto* list = Child<QListWidget>(window.get(), "ListBox1");
         QCOMPARE(list->count(), 2);
         QCOMPARE(list->item(0)->text(), QStringLiteral("Gota"));
-        choose(window.get(), QStringLiteral("Tos"));
-        QCOMPARE(text(window.get(), "EdPato"), QStringLiteral("Tos"));
-        QCOMPARE(text(window.get(), "EdP1"), QStringLiteral("Ruda"));
-        QCOMPARE(text(window.get(), "EdD1"), QStringLiteral("10 gotas"));
-        QCOMPARE(text(window.get(), "EdP2"), QStringLiteral("Malva"));
+        ClickListEntry(window.get(), "ListBox1", QStringLiteral("Tos"));
+        QCOMPARE(BoxText(window.get(), "EdPato"), QStringLiteral("Tos"));
+        QCOMPARE(BoxText(window.get(), "EdP1"), QStringLiteral("Ruda"));
+        QCOMPARE(BoxText(window.get(), "EdD1"), QStringLiteral("10 gotas"));
+        QCOMPARE(BoxText(window.get(), "EdP2"), QStringLiteral("Malva"));
         auto* label = Child<QLabel>(window.get(), "LabNote");
         const QString steps[][2] = {
             {"Notas sobre Ruda / Tos",
@@ -373,13 +358,13 @@ class RemedyBrowsersWindowTest : public QObject {
              "No hay notas grabadas para esta combinación Patología-Rimedy"},
         };
         for (const auto& [caption, shown] : steps) {
-            click(window.get(), "SB1");
+            Press(window.get(), "SB1");
             QCOMPARE(label->text(), caption);
             QCOMPARE(note(window.get()), shown);
         }
-        click(window.get(), "SB2");
+        Press(window.get(), "SB2");
         QCOMPARE(note(window.get()), QStringLiteral("Con miel"));
-        click(window.get(), "SB2");
+        Press(window.get(), "SB2");
         QCOMPARE(label->text(),
                  QStringLiteral("Malva No se ha encontrado en la base de datos principal"));
         QCOMPARE(note(window.get()), QString());
@@ -390,14 +375,14 @@ class RemedyBrowsersWindowTest : public QObject {
         QVERIFY(zoom->isVisible());
         QCOMPARE(zoom->pos(), dosage->pos());
         QCOMPARE(zoom->toPlainText(), QStringLiteral("5 g"));
-        click(window.get(), "BitBtn2");
+        Press(window.get(), "BitBtn2");
         QVERIFY(!zoom->isVisible());
     }
 
     // Without Patolog.txt the therapy browser opens with an empty list and no error.
     void theTherapyBrowserWithoutItsIndex() {
         test::MakeKnowledgeFolders();
-        const auto window = open<TFoTerapi>();
+        const auto window = Opened<TFoTerapi>();
         QCOMPARE(Child<QListWidget>(window.get(), "ListBox1")->count(), 0);
         QVERIFY(errors_.isEmpty());
     }

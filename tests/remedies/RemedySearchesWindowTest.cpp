@@ -2,6 +2,7 @@
 // principles, driven headless with Qt Test on small knowledge bases each test writes.
 #include "RemedyFixtures.h"
 #include "TestFolder.h"
+#include "WindowActions.h"
 #include "WindowTestHelpers.h"
 #include "platform/Cp1252.h"
 #include "platform/ErrorBox.h"
@@ -29,7 +30,11 @@ using namespace exo;
 
 namespace {
 
+using test::BoxText;
 using test::Child;
+using test::ClickListEntry;
+using test::Opened;
+using test::Press;
 using test::Remedy;
 using test::Therapy;
 
@@ -60,30 +65,11 @@ class RemedySearchesWindowTest : public QObject {
     std::unique_ptr<test::ScratchFolder> folder_;
     QStringList errors_;
 
-    template <typename Window> std::unique_ptr<Window> open() {
-        auto window = std::make_unique<Window>();
-        window->show();
-        return window;
-    }
-    static QString text(QWidget* window, const QString& name) {
-        return Child<QLineEdit>(window, name.toLatin1().constData())->text();
-    }
-    static void click(QWidget* window, const char* name) {
-        Child<QAbstractButton>(window, name)->click();
-    }
-    static void clickEntry(QWidget* window, const char* listName, const QString& entry) {
-        auto* list = Child<QListWidget>(window, listName);
-        const QList<QListWidgetItem*> items = list->findItems(entry, Qt::MatchExactly);
-        QVERIFY2(!items.isEmpty(), qPrintable(entry));
-        list->scrollToItem(items.front());
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(items.front()).center());
-    }
     // The remedy names of the signature grid's rows, up to the first empty row.
     static QStringList GridNames(QWidget* window) {
         QStringList names;
         for (int row = 1; row <= 14; ++row) {
-            const QString name = text(window, QStringLiteral("EdP%1").arg(row));
+            const QString name = BoxText(window, QStringLiteral("EdP%1").arg(row));
             if (name.isEmpty())
                 break;
             names << name;
@@ -130,15 +116,15 @@ class RemedySearchesWindowTest : public QObject {
             {Signed("Ruda", "Marte-Sol", "", "Aries Leo"), Signed("Ruda", "Venus", "", "Libra"),
              Signed("malva", "Venus", "Marte", "Libra"), Signed("Abedul", "Luna", "", "Géminis"_cp),
              Signed("Ortiga", "NodoNorte", "", "Leo")});
-        const auto window = open<TFoSegnat>();
+        const auto window = Opened<TFoSegnat>();
         QCOMPARE(Entries(Child<QListWidget>(window.get(), "ListBox2")),
                  (QStringList{"Abedul", "malva", "Ortiga", "Ruda"}));
-        click(window.get(), planet.toLatin1().constData());
-        click(window.get(), sign.toLatin1().constData());
-        click(window.get(), "BBRicerca");
+        Press(window.get(), planet.toLatin1().constData());
+        Press(window.get(), sign.toLatin1().constData());
+        Press(window.get(), "BBRicerca");
         QCOMPARE(GridNames(window.get()), found);
-        QCOMPARE(text(window.get(), "EdTot"), QString::number(found.size()));
-        QCOMPARE(text(window.get(), "EdPage"), QStringLiteral("1/1"));
+        QCOMPARE(BoxText(window.get(), "EdTot"), QString::number(found.size()));
+        QCOMPARE(BoxText(window.get(), "EdPage"), QStringLiteral("1/1"));
         const std::vector<std::string> lines = ReadTextLines(kSignatureHits);
         QCOMPARE(lines.size(), std::size_t(4 * found.size()));
         if (!found.isEmpty())
@@ -148,14 +134,14 @@ class RemedySearchesWindowTest : public QObject {
 
     void signatureKeysShown() {
         WriteDatabase({Signed("Ruda", "Sol", "", "Leo")});
-        const auto window = open<TFoSegnat>();
-        QCOMPARE(text(window.get(), "EdPianeta"), QStringLiteral("Cualquier"));
-        click(window.get(), "RBnos");
-        click(window.get(), "RBcan");
-        QCOMPARE(text(window.get(), "EdPianeta"), QStringLiteral("NodoSur"));
-        QCOMPARE(text(window.get(), "EdSegno"), QStringLiteral("Cáncer"));
+        const auto window = Opened<TFoSegnat>();
+        QCOMPARE(BoxText(window.get(), "EdPianeta"), QStringLiteral("Cualquier"));
+        Press(window.get(), "RBnos");
+        Press(window.get(), "RBcan");
+        QCOMPARE(BoxText(window.get(), "EdPianeta"), QStringLiteral("NodoSur"));
+        QCOMPARE(BoxText(window.get(), "EdSegno"), QStringLiteral("Cáncer"));
         QCOMPARE(window->keys().sign, "Cáncer"_cp);
-        click(window.get(), "RBgio");
+        Press(window.get(), "RBgio");
         QCOMPARE(window->keys().planet, "Júpiter"_cp);
     }
 
@@ -167,24 +153,24 @@ class RemedySearchesWindowTest : public QObject {
                 Signed(QStringLiteral("R%1").arg(i, 2, 10, QLatin1Char('0')).toStdString(), "Sol",
                        "", "Leo"));
         WriteDatabase(records);
-        const auto window = open<TFoSegnat>();
-        click(window.get(), "BBRicerca");
-        QCOMPARE(text(window.get(), "EdTot"), QStringLiteral("30"));
-        QCOMPARE(text(window.get(), "EdPage"), QStringLiteral("1/3"));
+        const auto window = Opened<TFoSegnat>();
+        Press(window.get(), "BBRicerca");
+        QCOMPARE(BoxText(window.get(), "EdTot"), QStringLiteral("30"));
+        QCOMPARE(BoxText(window.get(), "EdPage"), QStringLiteral("1/3"));
         auto* page = Child<QLineEdit>(window.get(), "EdPage");
         QCOMPARE(page->palette().color(QPalette::Base), QColor(Qt::red));
         QCOMPARE(GridNames(window.get()).size(), 14);
-        click(window.get(), "BBseguito");
+        Press(window.get(), "BBseguito");
         QCOMPARE(page->palette().color(QPalette::Base), QColor(Qt::white));
-        click(window.get(), "BBseguito");
-        QCOMPARE(text(window.get(), "EdPage"), QStringLiteral("3/3"));
+        Press(window.get(), "BBseguito");
+        QCOMPARE(BoxText(window.get(), "EdPage"), QStringLiteral("3/3"));
         QCOMPARE(GridNames(window.get()), (QStringList{"R29", "R30"}));
-        QCOMPARE(text(window.get(), "EdF1"), QStringLiteral("Leo"));
-        click(window.get(), "BBseguito");
-        QCOMPARE(text(window.get(), "EdPage"), QStringLiteral("3/3"));
-        click(window.get(), "BBAnticipo");
-        QCOMPARE(text(window.get(), "EdPage"), QStringLiteral("2/3"));
-        QCOMPARE(text(window.get(), "EdP1"), QStringLiteral("R15"));
+        QCOMPARE(BoxText(window.get(), "EdF1"), QStringLiteral("Leo"));
+        Press(window.get(), "BBseguito");
+        QCOMPARE(BoxText(window.get(), "EdPage"), QStringLiteral("3/3"));
+        Press(window.get(), "BBAnticipo");
+        QCOMPARE(BoxText(window.get(), "EdPage"), QStringLiteral("2/3"));
+        QCOMPARE(BoxText(window.get(), "EdP1"), QStringLiteral("R15"));
     }
 
     // Remedies clicked in the list fill rows 1 to 14; the fifteenth clears the grid and
@@ -196,21 +182,22 @@ class RemedySearchesWindowTest : public QObject {
                 Signed(QStringLiteral("R%1").arg(i, 2, 10, QLatin1Char('0')).toStdString(), "Sol",
                        "Luna", "Leo"));
         WriteDatabase(records);
-        const auto window = open<TFoSegnat>();
-        click(window.get(), "BBRicerca");
-        QCOMPARE(text(window.get(), "EdTot"), QStringLiteral("16"));
+        const auto window = Opened<TFoSegnat>();
+        Press(window.get(), "BBRicerca");
+        QCOMPARE(BoxText(window.get(), "EdTot"), QStringLiteral("16"));
         for (int i = 1; i <= 14; ++i)
-            clickEntry(window.get(), "ListBox2", QStringLiteral("R%1").arg(i, 2, 10, QChar('0')));
-        QCOMPARE(text(window.get(), "EdTot"), QString());
-        QCOMPARE(text(window.get(), "EdPage"), QString());
+            ClickListEntry(window.get(), "ListBox2",
+                           QStringLiteral("R%1").arg(i, 2, 10, QChar('0')));
+        QCOMPARE(BoxText(window.get(), "EdTot"), QString());
+        QCOMPARE(BoxText(window.get(), "EdPage"), QString());
         QCOMPARE(GridNames(window.get()).size(), 14);
-        QCOMPARE(text(window.get(), "EdP4"), QStringLiteral("R04"));
-        QCOMPARE(text(window.get(), "EdE4"), QStringLiteral("Luna"));
-        clickEntry(window.get(), "ListBox2", QStringLiteral("R15"));
+        QCOMPARE(BoxText(window.get(), "EdP4"), QStringLiteral("R04"));
+        QCOMPARE(BoxText(window.get(), "EdE4"), QStringLiteral("Luna"));
+        ClickListEntry(window.get(), "ListBox2", QStringLiteral("R15"));
         QCOMPARE(GridNames(window.get()), (QStringList{"R15"}));
-        click(window.get(), "BBpulisci");
+        Press(window.get(), "BBpulisci");
         QCOMPARE(GridNames(window.get()), QStringList{});
-        clickEntry(window.get(), "ListBox2", QStringLiteral("R16"));
+        ClickListEntry(window.get(), "ListBox2", QStringLiteral("R16"));
         QCOMPARE(GridNames(window.get()), (QStringList{"R16"}));
     }
 
@@ -223,33 +210,33 @@ class RemedySearchesWindowTest : public QObject {
                         test::Therapies({Therapy("Tos", "Ruda"), Therapy("Tos", "Malva"),
                                          Therapy("Gota", "Ruda"), Therapy("Fiebre", "Malva"),
                                          Therapy("Acné", "Ortiga")}));
-        const auto window = open<TFoMali>();
+        const auto window = Opened<TFoMali>();
         auto* weakenedLibra = Child<QRadioButton>(window.get(), "RBari");
         QCOMPARE(weakenedLibra->text(), QStringLiteral("Libra"));
         QCOMPARE(Child<QRadioButton>(window.get(), "RBcan")->text(), QStringLiteral("Capricornio"));
         weakenedLibra->click();
-        QCOMPARE(text(window.get(), "EdSegno"), QStringLiteral("Libra"));
+        QCOMPARE(BoxText(window.get(), "EdSegno"), QStringLiteral("Libra"));
         QCOMPARE(window->keys().sign, std::string("Aries"));
-        click(window.get(), "BBRicerca");
+        Press(window.get(), "BBRicerca");
         auto* pathologies = Child<QListWidget>(window.get(), "ListBox2");
         QCOMPARE(Entries(pathologies), (QStringList{"Gota", "Tos"}));
-        QCOMPARE(text(window.get(), "EdTot"), QStringLiteral("2"));
-        clickEntry(window.get(), "ListBox2", QStringLiteral("Tos"));
+        QCOMPARE(BoxText(window.get(), "EdTot"), QStringLiteral("2"));
+        ClickListEntry(window.get(), "ListBox2", QStringLiteral("Tos"));
         QCOMPARE(Entries(Child<QListWidget>(window.get(), "ListBox3")),
                  (QStringList{"Malva", ">>> Ruda <<<"}));
 
-        click(window.get(), "RBsat");
-        click(window.get(), "BBRicerca");
+        Press(window.get(), "RBsat");
+        Press(window.get(), "BBRicerca");
         QCOMPARE(pathologies->count(), 0);
-        QCOMPARE(text(window.get(), "EdTot"), QStringLiteral("0"));
+        QCOMPARE(BoxText(window.get(), "EdTot"), QStringLiteral("0"));
         QVERIFY(errors_.isEmpty());
     }
 
     void weaknessSearchWithoutTheRepertory() {
         WriteDatabase({Signed("Ruda", "Marte", "", "Aries")});
-        const auto window = open<TFoMali>();
+        const auto window = Opened<TFoMali>();
         QCOMPARE(errors_.size(), 1);
-        click(window.get(), "BBRicerca");
+        Press(window.get(), "BBRicerca");
         QCOMPARE(errors_.size(), 2);
     }
 
@@ -261,21 +248,21 @@ class RemedySearchesWindowTest : public QObject {
         RemedyRecord tea = Remedy("Malva", "Tos");
         tea.setNotes("Hojas de malva");
         WriteDatabase({tea, oil});
-        const auto window = open<TFoPiante>();
+        const auto window = Opened<TFoPiante>();
         auto* label = Child<QLabel>(window.get(), "LabelMemo");
         auto* memo = Child<QPlainTextEdit>(window.get(), "MemoNote");
         QCOMPARE(label->text(), QStringLiteral("Composición del Remedio"));
         QVERIFY(folder_->read("FileDum/Prdts.dum") == "1\r\n2\r\n");
         auto* box = Child<QLineEdit>(window.get(), "EditCerca");
         QTest::keyClicks(box, QStringLiteral("hyper"));
-        click(window.get(), "BBcerca");
+        Press(window.get(), "BBcerca");
         auto* found = Child<QListWidget>(window.get(), "ListBox3");
         QCOMPARE(Entries(found), (QStringList{"MZA Hypericum"}));
-        clickEntry(window.get(), "ListBox3", QStringLiteral("MZA Hypericum"));
+        ClickListEntry(window.get(), "ListBox3", QStringLiteral("MZA Hypericum"));
         QCOMPARE(label->text(), QStringLiteral("Composición de MZA Hypericum"));
         QCOMPARE(memo->toPlainText(), QStringLiteral("Flores de HYPERicum perforatum en aceite"));
 
-        clickEntry(window.get(), "ListBox2", QStringLiteral("Malva"));
+        ClickListEntry(window.get(), "ListBox2", QStringLiteral("Malva"));
         QCOMPARE(label->text(), QStringLiteral("Ingredients of Malva"));
         QCOMPARE(memo->toPlainText(), QStringLiteral("Hojas de malva"));
 
@@ -284,12 +271,12 @@ class RemedySearchesWindowTest : public QObject {
         QTest::keyClick(box, Qt::Key_Return);
         QCOMPARE(Entries(found), (QStringList{"**NINGÚN RESULTADO**"}));
         QCOMPARE(label->text(), QStringLiteral("Composición del Remedio"));
-        clickEntry(window.get(), "ListBox3", QStringLiteral("**NINGÚN RESULTADO**"));
+        ClickListEntry(window.get(), "ListBox3", QStringLiteral("**NINGÚN RESULTADO**"));
         QCOMPARE(label->text(), QStringLiteral("Composición del Remedio"));
         QCOMPARE(memo->toPlainText(), QString());
 
         box->clear();
-        click(window.get(), "BBcerca");
+        Press(window.get(), "BBcerca");
         QCOMPARE(Entries(found), (QStringList{"**NINGÚN RESULTADO**"}));
     }
 
@@ -299,33 +286,33 @@ class RemedySearchesWindowTest : public QObject {
         RemedyRecord bare = Remedy("Ruda", "Tos");
         bare.setSynthesis("Ok");
         WriteDatabase({calm, bare});
-        const auto window = open<TFoSintesi>();
+        const auto window = Opened<TFoSintesi>();
         auto* label = Child<QLabel>(window.get(), "LabelMemo");
         auto* memo = Child<QPlainTextEdit>(window.get(), "MemoNote");
-        clickEntry(window.get(), "ListBox2", QStringLiteral("Ruda"));
+        ClickListEntry(window.get(), "ListBox2", QStringLiteral("Ruda"));
         QCOMPARE(label->text(), QStringLiteral("Síntesis Psíquica de Ruda"));
         QCOMPARE(memo->toPlainText(),
                  QStringLiteral("Todavía no se ha confirmado una síntesis psíquica"));
         auto* box = Child<QLineEdit>(window.get(), "EditCerca");
         QTest::keyClicks(box, QStringLiteral("miedo"));
-        click(window.get(), "BBcerca");
-        clickEntry(window.get(), "ListBox3", QStringLiteral("Tilo"));
+        Press(window.get(), "BBcerca");
+        ClickListEntry(window.get(), "ListBox3", QStringLiteral("Tilo"));
         QCOMPARE(label->text(), QStringLiteral("Síntesis Psíquica de Tilo"));
         QCOMPARE(memo->toPlainText(), QStringLiteral("Serenidad ante el MIEDO"));
         box->clear();
         QTest::keyClicks(box, QStringLiteral("alegria"));
-        click(window.get(), "BBcerca");
+        Press(window.get(), "BBcerca");
         QCOMPARE(Entries(Child<QListWidget>(window.get(), "ListBox3")),
                  (QStringList{"**NINGUN RESULTADO**"}));
     }
 
     void curativePrinciples() {
-        const auto window = open<TFoPrinci>();
-        click(window.get(), "Button1");
+        const auto window = Opened<TFoPrinci>();
+        Press(window.get(), "Button1");
         QCOMPARE(errors_.size(), 1);
         QVERIFY(!std::filesystem::exists(folder_->path() / kPrinciplesFile));
         WriteTextLines(kPrinciplesSource, {"Vis medicatrix naturae", "La naturaleza cura"});
-        click(window.get(), "Button1");
+        Press(window.get(), "Button1");
         QCOMPARE(errors_.size(), 1);
         const std::string bytes = folder_->read(kPrinciplesFile);
         QCOMPARE(bytes.size(), kPrincipleCount * PrincipleRecord::kSize);

@@ -30,15 +30,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using exo::test::Child;
+using exo::test::DrawnPixels;
 using exo::test::ScratchFolder;
-
-int DrawnPixels(const QImage& image) {
-    int drawn = 0;
-    for (int y = 0; y < image.height(); y += 4)
-        for (int x = 0; x < image.width(); x += 4)
-            drawn += (image.pixel(x, y) & 0xFFFFFF) != 0;
-    return drawn;
-}
 
 } // namespace
 

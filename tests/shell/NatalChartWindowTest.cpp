@@ -33,16 +33,8 @@ namespace fs = std::filesystem;
 using exo::test::ScratchFolder;
 
 using exo::test::Child;
+using exo::test::DrawnPixels;
 using exo::test::WhenModal;
-
-// Pixels of the canvas that are not the black background.
-int DrawnPixels(const QImage& image) {
-    int drawn = 0;
-    for (int y = 0; y < image.height(); y += 3)
-        for (int x = 0; x < image.width(); x += 3)
-            drawn += (image.pixel(x, y) & 0xFFFFFF) != 0;
-    return drawn;
-}
 
 } // namespace
 

@@ -40,15 +40,20 @@ QPlainTextEdit* AddMemo(QWidget* parent, const char* name, const QRect& geometry
     return memo;
 }
 
-QListWidget* AddList(QWidget* parent, const char* name, const QRect& geometry) {
+} // namespace
+
+QListWidget* AddList(QWidget* parent, const QString& name, const QRect& geometry) {
     auto* list = new QListWidget(parent);
-    list->setObjectName(QString::fromLatin1(name));
+    list->setObjectName(name);
     list->setGeometry(geometry);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     return list;
 }
 
-} // namespace
+void ShowFieldText(QLineEdit* box, std::string_view text) {
+    box->setText(QStringFromCp1252(text));
+    box->setCursorPosition(0);
+}
 
 WaitCursor::WaitCursor() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -143,9 +148,7 @@ void ResultGrid::clear() {
 
 void ResultGrid::fill(int row, const std::vector<std::string>& texts) {
     for (std::size_t c = 0; c < boxes_.size() && c < texts.size(); ++c) {
-        QLineEdit* box = boxes_[c].at(static_cast<std::size_t>(row));
-        box->setText(QStringFromCp1252(texts[c]));
-        box->setCursorPosition(0);
+        ShowFieldText(boxes_[c].at(static_cast<std::size_t>(row)), texts[c]);
     }
     filled_.at(static_cast<std::size_t>(row)) = true;
 }

@@ -90,6 +90,10 @@ class ResultGrid {
     int bottom_ = 0;
 };
 
+// A list of single rows, named and placed.
+QListWidget* AddList(QWidget* parent, const QString& name, const QRect& geometry);
+// A Windows-1252 text in a one-line box, shown from its beginning.
+void ShowFieldText(QLineEdit* box, std::string_view text);
 // Fills a list with Windows-1252 entries.
 void FillList(QListWidget* list, const std::vector<std::string>& entries);
 // A list entry's Windows-1252 text.

@@ -42,16 +42,12 @@ TFoMali::TFoMali(QWidget* parent)
         "la debilidad."));
 
     AddLabel(this, "LabPato", QStringLiteral("Patologías"), QRect(262, 8, 360, 18));
-    ListBox2 = new QListWidget(this);
-    ListBox2->setObjectName(QStringLiteral("ListBox2"));
-    ListBox2->setGeometry(262, 28, 360, 490);
+    ListBox2 = AddList(this, QStringLiteral("ListBox2"), QRect(262, 28, 360, 490));
     AddLabel(this, "LabTot", QStringLiteral("Patologías encontradas"), QRect(262, 527, 150, 20));
     EdTot = AddEdit(this, "EdTot", QRect(414, 524, 60, 24), true);
     EdTot->setText(QStringLiteral("0"));
     AddLabel(this, "LabRime", QStringLiteral("Remedios"), QRect(630, 8, 362, 18));
-    ListBox3 = new QListWidget(this);
-    ListBox3->setObjectName(QStringLiteral("ListBox3"));
-    ListBox3->setGeometry(630, 28, 362, 490);
+    ListBox3 = AddList(this, QStringLiteral("ListBox3"), QRect(630, 28, 362, 490));
     auto* back = AddButton(this, "BitBtnRitorna", QStringLiteral("Volver al Menú"),
                            QRect(862, 524, 130, 26));
 

@@ -40,11 +40,8 @@ TFoManut1::TFoManut1(QWidget* parent)
     AddLabel(this, "LabElenco", QStringLiteral("PIANTA               SINTOMO / DISTURBO"),
              QRect(8, 36, 580, 18))
         ->setFont(QFont(QStringLiteral("Courier New"), 9));
-    ListBox1 = new QListWidget(this);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox1->setGeometry(8, 56, 580, kWindowHeight - 100);
+    ListBox1 = AddList(this, QStringLiteral("ListBox1"), QRect(8, 56, 580, kWindowHeight - 100));
     ListBox1->setFont(QFont(QStringLiteral("Courier New"), 9));
-    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     LabOrdine = AddLabel(this, "LabOrdine", QString(), QRect(8, kWindowHeight - 38, 300, 22));
 
     const struct {
@@ -123,10 +120,7 @@ void TFoManut1::ListBox1Click(QListWidgetItem* item) {
         if (n >= records.size())
             return;
         const PlantSymptomRecord record = records[n];
-        const auto show = [](QLineEdit* box, const auto& text) {
-            box->setText(QStringFromCp1252(text.str()));
-            box->setCursorPosition(0);
-        };
+        const auto show = [](QLineEdit* box, const auto& text) { ShowFieldText(box, text.str()); };
         show(EdSintomo, record.Symptom);
         show(EdPianta, record.Plant);
         show(EdSigla, record.Code);

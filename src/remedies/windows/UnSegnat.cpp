@@ -66,10 +66,7 @@ TFoSegnat::TFoSegnat(QWidget* parent)
     EditCerca = new SearchBox(this);
     EditCerca->setObjectName(QStringLiteral("EditCerca"));
     EditCerca->setGeometry(1000, 8, 224, 24);
-    auto* list = new QListWidget(this);
-    list->setObjectName(QStringLiteral("ListBox2"));
-    list->setGeometry(1000, 36, 224, 516);
-    ListBox2 = list;
+    ListBox2 = AddList(this, QStringLiteral("ListBox2"), QRect(1000, 36, 224, 516));
 
     for (QRadioButton* button : choice_.planets)
         connect(button, &QRadioButton::clicked, this, &TFoSegnat::RBsolClick);

@@ -22,19 +22,6 @@ constexpr int kWindowHeight = 640;
 constexpr int kRight = 400;
 constexpr int kRightWidth = kWindowWidth - kRight - 8;
 
-QListWidget* AddList(QWidget* parent, const char* name, const QRect& geometry) {
-    auto* list = new QListWidget(parent);
-    list->setObjectName(QString::fromLatin1(name));
-    list->setGeometry(geometry);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    return list;
-}
-
-void ShowText(QLineEdit* box, std::string_view text) {
-    box->setText(QStringFromCp1252(std::string(text)));
-    box->setCursorPosition(0);
-}
-
 } // namespace
 
 TFoSintom2::TFoSintom2(QWidget* parent)
@@ -154,7 +141,7 @@ void TFoSintom2::ListBox1Click(QListWidgetItem* item) {
         return;
     const std::string entry = EntryText(item);
     clearLookup();
-    ShowText(EdSintomo, Stripped(entry));
+    ShowFieldText(EdSintomo, Stripped(entry));
     RunChecked([&] {
         WaitCursor wait;
         const PlantTable records = PlantTable::Read(kPlantDatabase);
@@ -168,7 +155,7 @@ void TFoSintom2::ListBox1Click(QListWidgetItem* item) {
         if (found.shown)
             showRecord(records, *found.shown);
         if (found.alternative) {
-            ShowText(EdAlternativa, *found.alternative);
+            ShowFieldText(EdAlternativa, *found.alternative);
             EdAlternativa->show();
             EdAlternativa->raise();
         }
@@ -177,11 +164,11 @@ void TFoSintom2::ListBox1Click(QListWidgetItem* item) {
 
 void TFoSintom2::showRecord(const PlantTable& records, std::size_t n) {
     using P = PlantSymptomRecord;
-    ShowText(EdPianta, records.text<&P::Plant>(n));
-    ShowText(EdSegPri, records.text<&P::PrimarySig>(n));
-    ShowText(EdSegSec, records.text<&P::SecondarySig>(n));
-    ShowText(EdSegZod, records.text<&P::ZodiacSig>(n));
-    ShowText(EdAutori, records.text<&P::Authors>(n));
+    ShowFieldText(EdPianta, records.text<&P::Plant>(n));
+    ShowFieldText(EdSegPri, records.text<&P::PrimarySig>(n));
+    ShowFieldText(EdSegSec, records.text<&P::SecondarySig>(n));
+    ShowFieldText(EdSegZod, records.text<&P::ZodiacSig>(n));
+    ShowFieldText(EdAutori, records.text<&P::Authors>(n));
 }
 
 void TFoSintom2::ListBoxPianteClick(QListWidgetItem* item) {

@@ -26,14 +26,6 @@ constexpr int kListsTop = 132;
 constexpr int kListsHeight = 470;
 constexpr const char* kPageSuffixes[kPlantPages] = {"", "Bis", "Ter", "Qua"};
 
-QListWidget* AddList(QWidget* parent, const QString& name, const QRect& geometry) {
-    auto* list = new QListWidget(parent);
-    list->setObjectName(name);
-    list->setGeometry(geometry);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    return list;
-}
-
 QToolButton* AddArrow(QWidget* parent, const char* name, Qt::ArrowType arrow,
                       const QRect& geometry) {
     auto* button = new QToolButton(parent);
@@ -42,11 +34,6 @@ QToolButton* AddArrow(QWidget* parent, const char* name, Qt::ArrowType arrow,
     button->setGeometry(geometry);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
-}
-
-void ShowText(QLineEdit* box, std::string_view text) {
-    box->setText(QStringFromCp1252(std::string(text)));
-    box->setCursorPosition(0);
 }
 
 } // namespace
@@ -163,7 +150,7 @@ void TFoSintom3::ListBox1Click(QListWidgetItem* item) {
     }
     for (QLineEdit* box : {EdPianta, EdSegPri, EdSegSec, EdSegZod, EdSintesi})
         box->clear();
-    ShowText(EdPianta, Stripped(entry));
+    ShowFieldText(EdPianta, Stripped(entry));
     RunChecked([&] {
         WaitCursor wait;
         const PlantTable records = PlantTable::Read(kPlantDatabase);
@@ -175,10 +162,10 @@ void TFoSintom3::ListBox1Click(QListWidgetItem* item) {
         pages_ = found.pageCount;
         if (found.shown) {
             using P = PlantSymptomRecord;
-            ShowText(EdSegPri, records.text<&P::PrimarySig>(*found.shown));
-            ShowText(EdSegSec, records.text<&P::SecondarySig>(*found.shown));
-            ShowText(EdSegZod, records.text<&P::ZodiacSig>(*found.shown));
-            ShowText(EdSintesi, records.text<&P::Synthesis>(*found.shown));
+            ShowFieldText(EdSegPri, records.text<&P::PrimarySig>(*found.shown));
+            ShowFieldText(EdSegSec, records.text<&P::SecondarySig>(*found.shown));
+            ShowFieldText(EdSegZod, records.text<&P::ZodiacSig>(*found.shown));
+            ShowFieldText(EdSintesi, records.text<&P::Synthesis>(*found.shown));
         }
     });
     showPage();
