@@ -8,7 +8,8 @@
 // read each, as a reader without the one-read path would. Every benchmark reports the median
 // of its repetitions. Targets: the index rebuild 1 s; the repertory derivations 200 ms; a
 // remedy lookup, a signature search, a 15-criteria compound count and a composition search
-// 50 ms each.
+// 50 ms each. BM_ListOrderRewrite is the editors' "Definitivo" on the whole database, the
+// list reversed at each run; it stops with an error if a record is lost or doubled.
 #include "platform/RecordFile.h"
 #include "platform/TextFile.h"
 #include "remedies/KnowledgeFiles.h"
@@ -21,6 +22,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -225,6 +227,35 @@ void BM_PlantImportAndLists(benchmark::State& state) {
     }
 }
 
+// The editor's list entries of DBmain.rnd in file order, and every record's bytes sorted, to
+// check a rewrite against.
+struct ListedDatabase {
+    std::vector<std::string> entries;
+    std::vector<std::string> records;
+};
+ListedDatabase ListDatabase() {
+    ListedDatabase listed;
+    for (const RemedyRecord& record : ReadAllRecords<RemedyRecord>(kRemedyDatabase)) {
+        listed.entries.push_back(record.Name.str() + "**" + record.indication());
+        listed.records.push_back(BytesOf(record));
+    }
+    listed.entries.erase(listed.entries.begin()); // the header is not listed
+    std::sort(listed.records.begin(), listed.records.end());
+    return listed;
+}
+
+void BM_ListOrderRewrite(benchmark::State& state) {
+    EnsureFolder();
+    ListedDatabase before = ListDatabase();
+    for (auto _ : state) {
+        std::reverse(before.entries.begin(), before.entries.end());
+        if (RewriteRemediesInListOrder(before.entries) != kRecords)
+            state.SkipWithError("records written differ");
+    }
+    if (ListDatabase().records != before.records)
+        state.SkipWithError("a record was lost or changed");
+}
+
 BENCHMARK(BM_PlainReading)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IndexRebuild)->Unit(benchmark::kMillisecond);
@@ -234,6 +265,7 @@ BENCHMARK(BM_SignatureSearch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompoundCount)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompositionSearch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlantImportAndLists)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListOrderRewrite)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace exo::bench

@@ -222,6 +222,12 @@ std::string WithTermInCapitals(const std::string& text, std::string_view searche
 std::vector<std::string> CompoundRanking(const std::vector<std::string>& counterNames,
                                          const std::vector<CompoundRow>& rows,
                                          const std::vector<std::string>& criteria) {
+    return CompoundRankingOf(counterNames, CompoundCounts(counterNames, rows, criteria));
+}
+
+std::vector<int> CompoundCounts(const std::vector<std::string>& counterNames,
+                                const std::vector<CompoundRow>& rows,
+                                const std::vector<std::string>& criteria) {
     std::vector<int> counts(counterNames.size(), 0);
     std::map<std::string, std::size_t> counterOf;
     for (std::size_t i = 0; i < counterNames.size(); ++i)
@@ -241,8 +247,13 @@ std::vector<std::string> CompoundRanking(const std::vector<std::string>& counter
                 ++counts[counter->second];
         }
     }
+    return counts;
+}
+
+std::vector<std::string> CompoundRankingOf(const std::vector<std::string>& counterNames,
+                                           const std::vector<int>& counts) {
     std::vector<std::string> entries;
-    for (std::size_t i = 0; i < counts.size(); ++i) {
+    for (std::size_t i = 0; i < counts.size() && i < counterNames.size(); ++i) {
         if (counts[i] == 0)
             continue;
         char count[16];
@@ -257,8 +268,8 @@ std::vector<CompoundRow> SymptomRows(const RemedyTable& records) {
     std::vector<CompoundRow> rows;
     rows.reserve(records.size());
     for (std::size_t n = 0; n < records.size(); ++n)
-        rows.push_back({TrimTail(IndicationOf(records, n)),
-                        std::string(records.text<&RemedyRecord::Name>(n))});
+        rows.push_back(
+            {TrimTail(IndicationOf(records, n)), TrimTail(records.text<&RemedyRecord::Name>(n))});
     return rows;
 }
 

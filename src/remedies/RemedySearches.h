@@ -98,7 +98,19 @@ struct CompoundRow {
 std::vector<std::string> CompoundRanking(const std::vector<std::string>& counterNames,
                                          const std::vector<CompoundRow>& rows,
                                          const std::vector<std::string>& criteria);
+// The two halves of the ranking: the count of each counter, in counter order, and the
+// entries of the counts above 0, highest first.
+std::vector<int> CompoundCounts(const std::vector<std::string>& counterNames,
+                                const std::vector<CompoundRow>& rows,
+                                const std::vector<std::string>& criteria);
+std::vector<std::string> CompoundRankingOf(const std::vector<std::string>& counterNames,
+                                           const std::vector<int>& counts);
+// The rows of the symptom search: the whole indication and the name, both through TrimTail
+// as Sintomi.txt and ProdotA.txt list them, so every record meets its criterion and its
+// counter.
 std::vector<CompoundRow> SymptomRows(const RemedyTable& records);
+// The rows of the therapy search: Pathology and Remedy as stored, as Patolog.txt and
+// ProdotR.txt list them.
 std::vector<CompoundRow> TherapyRows(const RepertoryTable& records);
 
 } // namespace exo

@@ -1,11 +1,12 @@
 #pragma once
-// TFoRicCom: created at start with the other long-lived windows; its controls come with the
-// function it serves.
-#include <QDialog>
+// TFoRicCom, "SINTOMI MULTIPLI": up to fifteen present symptoms from Sintomi.txt, the
+// remedies of the database ranked by how many of them each is indicated for. Made by the
+// main window for each use.
+#include "remedies/windows/CompoundSearch.h"
 
 namespace exo {
 
-class TFoRicCom : public QDialog {
+class TFoRicCom : public CompoundSearchWindow {
     Q_OBJECT
   public:
     explicit TFoRicCom(QWidget* parent = nullptr);

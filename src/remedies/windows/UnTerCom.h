@@ -1,11 +1,12 @@
 #pragma once
-// TFoTerCom: created at start with the other long-lived windows; its controls come with the
-// function it serves.
-#include <QDialog>
+// TFoTerCom, "TERAPIE COMPOSITE": up to fifteen pathologies of the repertory, its remedies
+// ranked by how many of them each is given for. Opening it writes ProdotR.txt and TerCom.Rnd
+// afresh from Repertorio.rnd. Made by the main window for each use.
+#include "remedies/windows/CompoundSearch.h"
 
 namespace exo {
 
-class TFoTerCom : public QDialog {
+class TFoTerCom : public CompoundSearchWindow {
     Q_OBJECT
   public:
     explicit TFoTerCom(QWidget* parent = nullptr);
