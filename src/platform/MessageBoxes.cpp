@@ -45,4 +45,18 @@ bool AskQuestion(QWidget* parent, const QString& caption, const QString& text, M
     return box.clickedButton() == yes;
 }
 
+YesNoCancel AskYesNoCancel(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(), text,
+                    QMessageBox::NoButton, parent);
+    QPushButton* yes = box.addButton(QStringLiteral("Sí"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("No"), QMessageBox::NoRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == yes)
+        return YesNoCancel::Yes;
+    return box.clickedButton() == no ? YesNoCancel::No : YesNoCancel::Cancel;
+}
+
 } // namespace exo

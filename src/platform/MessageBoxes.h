@@ -1,7 +1,7 @@
 #pragma once
 // The program's message dialogs: the system's texts with Spanish buttons. A message has one
-// "OK" button; a question has "Sí" and "No". The caption is the program's name unless one
-// is given; errors and warnings show their icon.
+// "OK" button; a question has "Sí" and "No", or "Sí", "No" and "Cancelar". The caption is the
+// program's name unless one is given; errors and warnings show their icon.
 #include <QString>
 
 class QWidget;
@@ -24,5 +24,11 @@ void ShowMessage(QWidget* parent, const QString& text, MessageKind kind = Messag
 // unless one is given.
 bool AskQuestion(QWidget* parent, const QString& caption, const QString& text,
                  MessageKind kind = MessageKind::Question);
+
+enum class YesNoCancel { Yes, No, Cancel };
+
+// Asks the question modally with the buttons "Sí", "No" and "Cancelar" ("Sí" the default,
+// Escape cancels).
+YesNoCancel AskYesNoCancel(QWidget* parent, const QString& text);
 
 } // namespace exo

@@ -5,6 +5,7 @@
 #include "platform/ErrorBox.h"
 #include "platform/Errors.h"
 #include "platform/FileDialogs.h"
+#include "platform/MessageBoxes.h"
 #include "platform/ProgramPaths.h"
 #include "platform/ProgramPrinter.h"
 #include "platform/TextFile.h"
@@ -53,23 +54,6 @@ constexpr int kMarkerWidth = 10;
 constexpr int kMarkerHeight = 9;
 constexpr int kMarkerMargin = 2;      // ruler pixels before the text's left edge
 constexpr int kRightMarkerMargin = 6; // ruler pixels after the text's right edge
-
-enum class Answer { Yes, No, Cancel };
-
-// A question with the buttons "Sí", "No" and "Cancelar" (Escape cancels).
-Answer AskYesNoCancel(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(), text,
-                    QMessageBox::NoButton, parent);
-    QPushButton* yes = box.addButton(QStringLiteral("Sí"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("No"), QMessageBox::NoRole);
-    QPushButton* cancel = box.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
-    box.setDefaultButton(yes);
-    box.setEscapeButton(cancel);
-    box.exec();
-    if (box.clickedButton() == yes)
-        return Answer::Yes;
-    return box.clickedButton() == no ? Answer::No : Answer::Cancel;
-}
 
 // A file named as the program names it (relative to the program folder, backslashes
 // allowed, any letter case), or an absolute path, as a native path.
@@ -550,11 +534,11 @@ bool ReportEditor::CheckFileSave() {
         return true;
     switch (AskYesNoCancel(this, QStringLiteral("Guarde los cambios en ") + fileName_ +
                                      QLatin1Char('?'))) {
-    case Answer::Yes:
+    case YesNoCancel::Yes:
         return FileSave();
-    case Answer::No:
+    case YesNoCancel::No:
         return true;
-    case Answer::Cancel:
+    case YesNoCancel::Cancel:
         break;
     }
     return false;
@@ -598,7 +582,8 @@ bool ReportEditor::FileSaveAs() {
     if (chosen.isEmpty())
         return false;
     if (QFileInfo::exists(chosen) &&
-        AskYesNoCancel(this, QStringLiteral("Aceptar para sobrescribir ") + chosen) != Answer::Yes)
+        AskYesNoCancel(this, QStringLiteral("Aceptar para sobrescribir ") + chosen) !=
+            YesNoCancel::Yes)
         return false;
     if (!WriteCurrentFile(chosen))
         return false;
@@ -627,7 +612,8 @@ void ReportEditor::FilePrint() {
     if (chosen.isEmpty())
         return;
     if (QFileInfo::exists(chosen) &&
-        AskYesNoCancel(this, QStringLiteral("Aceptar para sobrescribir ") + chosen) != Answer::Yes)
+        AskYesNoCancel(this, QStringLiteral("Aceptar para sobrescribir ") + chosen) !=
+            YesNoCancel::Yes)
         return;
     RunChecked([&] {
         QFile::remove(chosen);

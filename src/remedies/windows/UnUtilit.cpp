@@ -2,6 +2,7 @@
 
 #include "platform/Cp1252.h"
 #include "platform/ErrorBox.h"
+#include "platform/MessageBoxes.h"
 #include "platform/PlacedWidgets.h"
 #include "remedies/windows/BrowserBase.h"
 
@@ -25,23 +26,6 @@ const QString kEndOfArchive = QStringLiteral("FINE ARCHIVIO");
 const QString kFirstCaption = QStringLiteral("Cerca "); // as the window first opens
 const QString kSearchCaption = QStringLiteral("Cerca");
 const QString kContinueCaption = QStringLiteral("Continua");
-
-enum class Answer { Yes, No, Cancel };
-
-// "¿Guardar los cambios hecho?" with "Sí", "No" and "Cancelar" (Escape cancels).
-Answer AskSaveChanges(QWidget* parent) {
-    QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(),
-                    QStringLiteral("¿Guardar los cambios hecho?"), QMessageBox::NoButton, parent);
-    QPushButton* yes = box.addButton(QStringLiteral("Sí"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("No"), QMessageBox::NoRole);
-    QPushButton* cancel = box.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
-    box.setDefaultButton(yes);
-    box.setEscapeButton(cancel);
-    box.exec();
-    if (box.clickedButton() == yes)
-        return Answer::Yes;
-    return box.clickedButton() == no ? Answer::No : Answer::Cancel;
-}
 
 QPlainTextEdit* AddMemo(QWidget* parent, const char* name, const QRect& geometry) {
     auto* memo = new QPlainTextEdit(parent);
@@ -225,14 +209,14 @@ std::string TFoUtilit::editedText() const {
 
 void TFoUtilit::BBcercaClick() {
     if (BBsalva->isEnabled()) {
-        switch (AskSaveChanges(this)) {
-        case Answer::Yes:
+        switch (AskYesNoCancel(this, QStringLiteral("¿Guardar los cambios hecho?"))) {
+        case YesNoCancel::Yes:
             // The search stays where it is: the next press continues after this record.
             BBsalvaClick();
             return;
-        case Answer::Cancel:
+        case YesNoCancel::Cancel:
             return;
-        case Answer::No:
+        case YesNoCancel::No:
             break;
         }
     }
