@@ -1,6 +1,7 @@
 // Every operation of the knowledge base that writes files, made to fail at each of its
 // steps and stopped at each of its steps: the files are as before or as after, never
 // between.
+#include "remedies/EditorRules.h"
 #include "remedies/PlantClassification.h"
 #include "remedies/RemedyIndex.h"
 
@@ -65,6 +66,26 @@ TEST_F(RemedyFaults, RecordChangesAndRemedyNumbers) {
     Check("append", [] { AppendRecord(kRemedyDatabase, Remedy("Endrino", "Tos")); });
     Check("delete", [] { DeleteRecordAt<RemedyRecord>(kRemedyDatabase, 1); });
     Check("remedy numbers", [] { WriteRemedyNumbers(); });
+}
+
+// What the two editors write: a record saved, appended (to a missing file too, which gets
+// its header), deleted, the list order and the rebuilds they offer.
+TEST_F(RemedyFaults, EditorWrites) {
+    for (const EditorKind kind : {EditorKind::Remedies, EditorKind::Repertory}) {
+        const FieldTexts texts = kind == EditorKind::Remedies ? TextsOf(Remedy("Endrino", "Tos"))
+                                                              : TextsOf(Therapy("Gota", "Endrino"));
+        const std::vector<std::string> order = kind == EditorKind::Remedies
+                                                   ? std::vector<std::string>{"Abedul**Fiebre"}
+                                                   : std::vector<std::string>{"Zarza**Gota"};
+        Check("editor save", [&] { SaveEditorRecord(kind, 1, texts); });
+        Check("editor append", [&] { AppendEditorRecord(kind, texts); });
+        Check("editor delete", [&] { DeleteEditorRecord(kind, 1); });
+        Check("editor list order", [&] { RewriteEditorOrder(kind, order, 1); });
+        Check("editor rebuild", [&] { RebuildEditorIndexes(kind); });
+    }
+    DeleteFile(kRepertory);
+    Check("editor first record",
+          [] { AppendEditorRecord(EditorKind::Repertory, TextsOf(Therapy("Gota", "Zarza"))); });
 }
 
 TEST_F(RemedyFaults, PlantClassification) {

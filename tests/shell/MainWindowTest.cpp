@@ -415,6 +415,41 @@ class MainWindowTest : public QObject {
         QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(QLatin1Char('\n'))));
     }
 
+    // The editors and the compound searches open for every user; "Utility Ricerca" shows
+    // once the administrator word is typed.
+    void knowledgeBaseEditorsAndCompoundSearchesOpen() {
+        exo::test::FurnishFromBuiltProgram(folder_->path());
+        showMain();
+        const struct {
+            const char* button;
+            const char* window;
+        } openers[] = {{"BitBtn4", "FoMainArc"},
+                       {"BBaggRep", "FoAggRep"},
+                       {"BBriceCompo", "FoRicCom"},
+                       {"BitBtn10", "FoTerCom"},
+                       {"BButility", "FoUtilit"}};
+        auto* utility = Child(main_.get(), "BButility");
+        for (const auto& o : openers) {
+            QWidget* button = Child(main_.get(), o.button);
+            if (button == utility) {
+                QVERIFY(!utility->isVisibleTo(utility->parentWidget()));
+                Child<QToolButton>(main_.get(), "SBpass")->click();
+                QTest::keyClicks(Child<exo::AccessBox>(main_.get(), "EdPass"),
+                                 exo::TFoOrvex::kAdministratorWord);
+            }
+            QVERIFY2(button->isVisibleTo(button->parentWidget()), o.button);
+            QString opened;
+            WhenModal([&](QWidget* modal) {
+                opened = modal->objectName();
+                qobject_cast<QDialog*>(modal)->reject();
+            });
+            Child<QPushButton>(main_.get(), o.button)->click();
+            QTRY_VERIFY2(!opened.isEmpty(), o.button);
+            QCOMPARE(opened, QString::fromLatin1(o.window));
+        }
+        QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(QLatin1Char('\n'))));
+    }
+
     void notesMemoIsShownAndHiddenByClicks() {
         showMain();
         auto* data = Child<QPlainTextEdit>(main_.get(), "MemoDati");
@@ -426,17 +461,15 @@ class MainWindowTest : public QObject {
         QVERIFY(!notes->isVisible());
     }
 
-    void laterFunctionsAreDisabled() {
+    void everyFunctionIsEnabled() {
         showMain();
-        for (const char* name : {"BitBtn4", "BBaggRep"})
-            QVERIFY2(!Child(main_.get(), name)->isEnabled(), name);
         for (const char* name :
-             {"BitBtnVarOrbAsp", "BitBtnNomeCognome", "BBistruz", "BBdispensa", "BitBtnInputA",
-              "BitBtnDati",      "BitBtnCancel",      "BitBtn1",  "BBSalva",    "BBRiforma",
-              "BBOriz",          "BBoriz2",           "BBVert",   "BBvert2",    "BBCerchio",
-              "BitBtn22",        "SBtipoStamp",       "BBProped", "BBSintomi",  "BitBtn2",
-              "BitBtn3",         "BitBtn5",           "BitBtn6",  "BitBtn7",    "BitBtn9",
-              "EdAggiorna"})
+             {"BitBtnVarOrbAsp", "BitBtnNomeCognome", "BBistruz", "BBdispensa",  "BitBtnInputA",
+              "BitBtnDati",      "BitBtnCancel",      "BitBtn1",  "BBSalva",     "BBRiforma",
+              "BBOriz",          "BBoriz2",           "BBVert",   "BBvert2",     "BBCerchio",
+              "BitBtn22",        "SBtipoStamp",       "BBProped", "BBSintomi",   "BitBtn2",
+              "BitBtn3",         "BitBtn5",           "BitBtn6",  "BitBtn7",     "BitBtn9",
+              "EdAggiorna",      "BitBtn4",           "BBaggRep", "BBriceCompo", "BitBtn10"})
             QVERIFY2(Child(main_.get(), name)->isEnabled(), name);
     }
 

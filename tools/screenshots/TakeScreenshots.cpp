@@ -22,6 +22,11 @@
 //   classification's windows opened by "Manutenzione", "Mirelo-2" and "Mirelo-1", written to
 //   DIR/main-window-expert.png, plant-maintenance.png, symptom-classification.png and
 //   plant-classification.png.
+//   take_screenshots DIR editors: the main window's "Consulta de Remedios" tab in administrator
+//   mode, then the remedy and repertory editors with a record loaded, the compound symptom and
+//   therapy searches with a ranked result developed, and the utility search on a match,
+//   written to DIR/main-window-remedies.png, remedy-editor.png, repertory-editor.png,
+//   compound-symptoms.png, compound-therapies.png and utility-search.png.
 //   take_screenshots DIR update: the update window with two update disks on volumes of a
 //   temporary folder (one packed from this folder, one older), written to
 //   DIR/update-window.png.
@@ -353,6 +358,83 @@ int ShootClassificationWindows(const QDir& out) {
     return status | ShootModalWindows(*main, shots, out);
 }
 
+// The row of a list whose text starts with `start`, or −1.
+int RowStartingWith(QWidget* window, const char* list, const QString& start) {
+    auto* entries = window->findChild<QListWidget*>(QString::fromLatin1(list));
+    const QList<QListWidgetItem*> found = entries->findItems(start, Qt::MatchStartsWith);
+    return found.isEmpty() ? -1 : entries->row(found.front());
+}
+
+// A click on a list row, scrolled into view first; double when asked.
+void ClickRow(QWidget* window, const char* list, int row, bool twice = false) {
+    auto* entries = window->findChild<QListWidget*>(QString::fromLatin1(list));
+    if (row < 0 || entries->count() <= row)
+        return;
+    QListWidgetItem* item = entries->item(row);
+    entries->scrollToItem(item);
+    const QPoint at = entries->visualItemRect(item).center();
+    if (twice)
+        QTest::mouseDClick(entries->viewport(), Qt::LeftButton, {}, at);
+    else
+        QTest::mouseClick(entries->viewport(), Qt::LeftButton, {}, at);
+}
+
+// The editors, the compound searches and the utility search, each opened by its main-window
+// button in administrator mode and shot with a record, a ranking or a match shown.
+int ShootEditorWindows(const QDir& out) {
+    const auto main = exo::OpenProgram();
+    if (!QTest::qWaitForWindowActive(main.get()))
+        return 1;
+    main->findChild<QAbstractButton*>(QStringLiteral("SBpass"))->click();
+    QTest::keyClicks(main->findChild<QLineEdit*>(QStringLiteral("EdPass")),
+                     exo::TFoOrvex::kAdministratorWord);
+    main->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(1);
+    QTest::qWait(300);
+    int status = SaveShot(*main, out, "main-window-remedies.png");
+    const auto press = [](QWidget* window, const char* name) {
+        window->findChild<QAbstractButton*>(QString::fromLatin1(name))->click();
+    };
+    const auto choose = [](QWidget* window, const std::initializer_list<const char*> starts) {
+        for (const char* start : starts)
+            ClickRow(window, "ListBox1",
+                     RowStartingWith(window, "ListBox1", QString::fromUtf8(start)));
+    };
+    const Shot shots[] = {
+        {"BitBtn4", "remedy-editor.png",
+         [&](QWidget* w) {
+             ClickRow(w, "ListBox1",
+                      RowStartingWith(w, "ListBox1", QStringLiteral("Hypericum perforatum")));
+         }},
+        {"BBaggRep", "repertory-editor.png",
+         [&](QWidget* w) {
+             ClickRow(w, "ListBox1", RowStartingWith(w, "ListBox1", QStringLiteral("Tos seca")));
+             press(w, "BBsegna");
+         }},
+        {"BBriceCompo", "compound-symptoms.png",
+         [&](QWidget* w) {
+             choose(w, {"Aplicada como hierba vulneraria",
+                        "En infusión caliente al comienzo de un resfriado",
+                        "En uso externo, tradicionalmente para ayudar a cicatrizar"});
+             press(w, "BBricerca");
+             ClickRow(w, "ListBox3", RowStartingWith(w, "ListBox3", QStringLiteral("03 Achillea")));
+         }},
+        {"BitBtn10", "compound-therapies.png",
+         [&](QWidget* w) {
+             choose(w, {"Heridas leves", "Diarrea leve", "Tos seca"});
+             press(w, "BBricerca");
+             ClickRow(w, "ListBox3", 0);
+         }},
+        {"BButility", "utility-search.png",
+         [&](QWidget* w) {
+             press(w, "RBindi");
+             QTest::keyClicks(w->findChild<QLineEdit*>(QStringLiteral("EditCerca")),
+                              QStringLiteral("resfriado"));
+             press(w, "BBcerca");
+         }},
+    };
+    return status | ShootModalWindows(*main, shots, out);
+}
+
 // The update window as it opens on two disks: the knowledge base of this folder packed
 // onto one volume, and an older edition of its database and repertory on another.
 int ShootUpdateWindow(const QDir& out) {
@@ -410,6 +492,8 @@ int main(int argc, char** argv) {
         return ShootUpdateWindow(out);
     if (argc >= 3 && std::strcmp(argv[2], "classification") == 0)
         return ShootClassificationWindows(out);
+    if (argc >= 3 && std::strcmp(argv[2], "editors") == 0)
+        return ShootEditorWindows(out);
     const auto main = exo::OpenProgram();
     if (!QTest::qWaitForWindowActive(main.get()))
         return 1;

@@ -28,13 +28,16 @@
 #include "remedies/windows/UnManut1.h"
 #include "remedies/windows/UnPiante.h"
 #include "remedies/windows/UnPrinci.h"
+#include "remedies/windows/UnRicCom.h"
 #include "remedies/windows/UnRimed.h"
 #include "remedies/windows/UnSegnat.h"
 #include "remedies/windows/UnSintesi.h"
 #include "remedies/windows/UnSintom1.h"
 #include "remedies/windows/UnSintom2.h"
 #include "remedies/windows/UnSintom3.h"
+#include "remedies/windows/UnTerCom.h"
 #include "remedies/windows/UnTerapi.h"
+#include "remedies/windows/UnUtilit.h"
 #include "shell/ConsistencyCheck.h"
 #include "shell/CurrentChart.h"
 #include "shell/Personalisation.h"
@@ -288,8 +291,18 @@ void TFoOrvex::buildTabs() {
              showInPlace(&dialog);
          }},
         {"BitBtn3", "Terapias", [this, showInPlace] { showInPlace(windows_.FoTerapi); }},
-        {"BitBtn4", "Base de Datos Principal", {}},
-        {"BBaggRep", "Repertorio de Terapias", {}},
+        {"BitBtn4", "Base de Datos Principal",
+         [this, showInPlace] {
+             if (windows_.FoMainArc)
+                 windows_.FoMainArc->setAdministrator(EdPass->keys() == kAdministratorWord);
+             showInPlace(windows_.FoMainArc);
+         }},
+        {"BBaggRep", "Repertorio de Terapias",
+         [this, showInPlace] {
+             if (windows_.FoAggRep)
+                 windows_.FoAggRep->setAdministrator(EdPass->keys() == kAdministratorWord);
+             showInPlace(windows_.FoAggRep);
+         }},
         {"BitBtn5", "Signaturas Astrológicas / S",
          [this, showInPlace] { showInPlace(windows_.FoSegnat); }},
         {"BitBtn6", "Debilitación Astrológica / T",
@@ -321,8 +334,24 @@ void TFoOrvex::buildTabs() {
     connect(Bmirel2, &QPushButton::clicked, this,
             [this, showInPlace] { showInPlace(windows_.FoSintom2); });
     BButility = addButton(remedies, "BButility", QStringLiteral("Utility Ricerca"),
-                          QRect(312, 178, 292, 28), false);
+                          QRect(312, 178, 292, 28), true);
     BButility->hide();
+    connect(BButility, &QPushButton::clicked, this,
+            [this, showInPlace] { showInPlace(windows_.FoUtilit); });
+    // The compound searches, how a case of several symptoms is worked: shown to every user,
+    // each window made for its use and gone when it closes.
+    auto* severalSymptoms = addButton(remedies, "BBriceCompo", QStringLiteral("Sintomi Multipli"),
+                                      QRect(8, 178, 142, 28), true);
+    connect(severalSymptoms, &QPushButton::clicked, this, [this, showInPlace] {
+        TFoRicCom dialog(this);
+        showInPlace(&dialog);
+    });
+    auto* compoundTherapies = addButton(remedies, "BitBtn10", QStringLiteral("Terapie Composite"),
+                                        QRect(158, 178, 142, 28), true);
+    connect(compoundTherapies, &QPushButton::clicked, this, [this, showInPlace] {
+        TFoTerCom dialog(this);
+        showInPlace(&dialog);
+    });
 
     // Accessory functions: settings, calibration, backup, and the maintenance controls that
     // nothing shows but "Manutenzione", which expert mode shows.
@@ -360,8 +389,7 @@ void TFoOrvex::buildTabs() {
         showModal(&dialog, 10);
     });
     for (const auto& [name, caption] :
-         {std::pair{"Button1", "Manutenzione"}, std::pair{"BitBtn8", "Principi"},
-          std::pair{"BBriceCompo", "Sintomi Multipli"}, std::pair{"BitBtn10", "Terapie Composite"}})
+         {std::pair{"Button1", "Manutenzione"}, std::pair{"BitBtn8", "Principi"}})
         addButton(accessory, name, QString::fromLatin1(caption), QRect(8, 152, 140, 26), false)
             ->hide();
     // The records of the plant classification: shown in expert mode with the Mirelo buttons,
