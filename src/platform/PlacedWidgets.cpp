@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace exo {
@@ -19,6 +20,15 @@ QLineEdit* AddEdit(QWidget* parent, const QString& name, const QRect& geometry, 
     edit->setGeometry(geometry);
     edit->setReadOnly(readOnly);
     return edit;
+}
+
+QPlainTextEdit* AddMemo(QWidget* parent, const QString& name, const QRect& geometry,
+                        bool readOnly) {
+    auto* memo = new QPlainTextEdit(parent);
+    memo->setObjectName(name);
+    memo->setGeometry(geometry);
+    memo->setReadOnly(readOnly);
+    return memo;
 }
 
 QPushButton* AddButton(QWidget* parent, const QString& name, const QString& text,

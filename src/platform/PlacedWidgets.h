@@ -8,6 +8,7 @@
 
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QWidget;
 
@@ -16,6 +17,8 @@ namespace exo {
 QLabel* AddLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry);
 QLineEdit* AddEdit(QWidget* parent, const QString& name, const QRect& geometry,
                    bool readOnly = false);
+QPlainTextEdit* AddMemo(QWidget* parent, const QString& name, const QRect& geometry,
+                        bool readOnly = false);
 // Enter in an edit presses no button: the edits give Enter their own meaning.
 QPushButton* AddButton(QWidget* parent, const QString& name, const QString& text,
                        const QRect& geometry);
@@ -28,6 +31,10 @@ inline QLabel* AddLabel(QWidget* parent, const char* name, const QString& text,
 inline QLineEdit* AddEdit(QWidget* parent, const char* name, const QRect& geometry,
                           bool readOnly = false) {
     return AddEdit(parent, QString::fromLatin1(name), geometry, readOnly);
+}
+inline QPlainTextEdit* AddMemo(QWidget* parent, const char* name, const QRect& geometry,
+                               bool readOnly = false) {
+    return AddMemo(parent, QString::fromLatin1(name), geometry, readOnly);
 }
 inline QPushButton* AddButton(QWidget* parent, const char* name, const QString& text,
                               const QRect& geometry) {

@@ -74,33 +74,6 @@ TypedCase SearchCase(EditorKind kind, bool byIndication) {
                                                         : TypedCase::Capitals;
 }
 
-std::string StoredLineBreaks(std::string_view shown) {
-    std::string stored;
-    stored.reserve(shown.size());
-    for (const char c : shown) {
-        if (c == '\n')
-            stored += '\r';
-        stored += c;
-    }
-    return stored;
-}
-
-std::string ShownLineBreaks(std::string_view stored) {
-    std::string shown;
-    shown.reserve(stored.size());
-    for (std::size_t i = 0; i < stored.size(); ++i) {
-        if (stored[i] == '\r') {
-            // CR LF, and a lone CR, are one line break.
-            if (i + 1 < stored.size() && stored[i + 1] == '\n')
-                ++i;
-            shown += '\n';
-            continue;
-        }
-        shown += stored[i];
-    }
-    return shown;
-}
-
 // ---- List entries and records -------------------------------------------------------------
 
 std::string EditorEntry(const EntryPair& pair, ListOrder order) {

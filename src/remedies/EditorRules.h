@@ -15,6 +15,7 @@
 //   write through RecordAccess.h and RemedyIndex.h: a failure leaves the files as before.
 // Texts are Windows-1252 bytes; long texts keep their line breaks as CR LF.
 #include "remedies/BrowserRules.h"
+#include "remedies/ListHelpers.h"
 #include "remedies/RecordTable.h"
 #include "remedies/RemedyRecords.h"
 
@@ -64,10 +65,6 @@ bool PassesLimit(std::string_view text, std::size_t limit);
 // The search text of a key typed into the search box: capitals, or in the database
 // editor's list by indication only the first key of an empty text in capitals.
 TypedCase SearchCase(EditorKind kind, bool byIndication);
-
-// A memo shows line breaks as LF; records keep them as CR LF.
-std::string StoredLineBreaks(std::string_view shown);
-std::string ShownLineBreaks(std::string_view stored);
 
 // ---- List entries and records -------------------------------------------------------------
 

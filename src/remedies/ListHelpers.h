@@ -1,6 +1,7 @@
 #pragma once
 // The list helpers every window of the knowledge base shares: splitting an editor's list
-// entry into its two keys, and placing a sorted list on the text the user types.
+// entry into its two keys, placing a sorted list on the text the user types, and the line
+// breaks of the texts the memos show.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -40,5 +41,10 @@ enum class SeekVariant {
 std::optional<std::size_t> PrefixSeek(const std::vector<std::string>& sorted,
                                       std::string_view typed,
                                       SeekVariant variant = SeekVariant::Base);
+
+// A memo shows line breaks as LF; records keep them as CR LF. A "\n" already after "\r"
+// stays as it is, and a lone CR shows as a line break.
+std::string StoredLineBreaks(std::string_view shown);
+std::string ShownLineBreaks(std::string_view stored);
 
 } // namespace exo

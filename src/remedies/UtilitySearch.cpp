@@ -210,17 +210,6 @@ std::string LengthText(std::size_t length, std::size_t capacity) {
     return std::to_string(length) + "/" + std::to_string(capacity);
 }
 
-std::string WithCrLf(std::string_view text) {
-    std::string stored;
-    stored.reserve(text.size());
-    for (const char c : text) {
-        if (c == '\n' && (stored.empty() || stored.back() != '\r'))
-            stored += '\r';
-        stored += c;
-    }
-    return stored;
-}
-
 std::optional<UtilityMatch> FindInArchive(const UtilityField& field, std::string_view phrase,
                                           std::int64_t from, std::int64_t count) {
     return field.archive == UtilityArchive::Remedies

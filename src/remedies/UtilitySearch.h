@@ -76,10 +76,6 @@ std::size_t PhrasePosition(std::string_view text, std::string_view phrase);
 // "8/30": a text's length and the field's capacity, so a text that will be cut shows it.
 std::string LengthText(std::size_t length, std::size_t capacity);
 
-// A memo's text with its line breaks as the records store them: every "\n" not already
-// after "\r" becomes "\r\n".
-std::string WithCrLf(std::string_view text);
-
 // A record whose field holds the phrase, split where the phrase begins.
 struct UtilityMatch {
     std::int64_t record = -1;

@@ -111,13 +111,6 @@ TEST(EditorKeys, TheSearchBoxTypesInCapitalsButTheFirstKeyByIndication) {
     EXPECT_EQ(SearchCase(EditorKind::Repertory, true), TypedCase::Capitals);
 }
 
-TEST(EditorKeys, MemoLineBreaksAreStoredAsCrLf) {
-    EXPECT_EQ(StoredLineBreaks("a\nb\n"), "a\r\nb\r\n");
-    EXPECT_EQ(ShownLineBreaks("a\r\nb\rc\nd"), "a\nb\nc\nd");
-    const std::string stored = "uno\r\ndos\r\n\r\ntres";
-    EXPECT_EQ(StoredLineBreaks(ShownLineBreaks(stored)), stored);
-}
-
 TEST(EditorEntries, BothOrdersFromRecordOneSortedOrInFileOrder) {
     const RemedyTable remedies(
         Remedies({Remedy("Zarza", "Tos"), Remedy("abedul", "Fiebre"), Remedy("Malva", "Acné"_cp)}));

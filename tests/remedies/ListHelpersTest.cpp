@@ -58,4 +58,21 @@ TEST(PrefixSeek, LandsWhereTheTypedTextWouldStandInBothVariants) {
 }
 
 } // namespace
+TEST(MemoLineBreaks, StoredAsCrLfShownAsLf) {
+    const struct {
+        std::string shown, stored;
+    } stored[] = {
+        {"a\nb\n", "a\r\nb\r\n"},
+        {"a\r\nb", "a\r\nb"},
+        {"\n\n", "\r\n\r\n"},
+        {"a\rb", "a\rb"},
+        {"", ""},
+    };
+    for (const auto& c : stored)
+        EXPECT_EQ(StoredLineBreaks(c.shown), c.stored) << c.shown;
+    EXPECT_EQ(ShownLineBreaks("a\r\nb\rc\nd"), "a\nb\nc\nd");
+    const std::string text = "uno\r\ndos\r\n\r\ntres";
+    EXPECT_EQ(StoredLineBreaks(ShownLineBreaks(text)), text);
+}
+
 } // namespace exo

@@ -193,6 +193,23 @@ class RemedyEditorsWindowTest : public QObject {
         QVERIFY(!window->isVisible());
     }
 
+    // A record saved as it was loaded stays byte for byte: the memos give back non-breaking
+    // spaces and CR LF line breaks as the record holds them.
+    void savingAnUnchangedRecordKeepsEveryByte() {
+        RemedyRecord ruda = Described("Ruda", "Tos\r\nnocturna");
+        ruda.setPosology("5\xA0gotas\r\n2 veces");
+        ruda.setNotes("Hojas\xA0secas");
+        WriteDatabase({ruda});
+        const std::string before = folder_->read("OpzioneH/DBmain.rnd");
+        const auto window = OpenEditor<TFoMainArc>();
+        ClickListRow(window.get(), "ListBox1", 0);
+        QTest::keyClicks(Child(window.get(), "MemoPoso"), "x");
+        QTest::keyClick(Child(window.get(), "MemoPoso"), Qt::Key_Backspace);
+        Press(window.get(), "BBsalva");
+        QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(QLatin1Char('\n'))));
+        QCOMPARE(folder_->read("OpzioneH/DBmain.rnd"), before);
+    }
+
     void leavingAtOnceClosesWithoutThePanel() {
         WriteDatabase({Described("Ruda", "Tos")});
         const auto window = OpenEditor<TFoMainArc>();

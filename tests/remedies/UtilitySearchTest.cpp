@@ -107,14 +107,6 @@ TEST(UtilityFields, PhraseLengthAndLineBreaks) {
 
     EXPECT_EQ(LengthText(8, 30), "8/30");
     EXPECT_EQ(LengthText(0, 1500), "0/1500");
-
-    const struct {
-        std::string memo, stored;
-    } breaks[] = {
-        {"a\nb", "a\r\nb"}, {"a\r\nb", "a\r\nb"}, {"\n\n", "\r\n\r\n"}, {"a\rb", "a\rb"}, {"", ""},
-    };
-    for (const auto& c : breaks)
-        EXPECT_EQ(WithCrLf(c.memo), c.stored);
 }
 
 class UtilitySearchFiles : public ::testing::Test {

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -31,14 +32,6 @@ constexpr int kWindowHeight = 700;
 constexpr int kListLeft = 920;
 constexpr int kGridTop = 70;
 constexpr int kWordRowHeight = 20;
-
-QPlainTextEdit* AddMemo(QWidget* parent, const char* name, const QRect& geometry) {
-    auto* memo = new QPlainTextEdit(parent);
-    memo->setObjectName(QString::fromLatin1(name));
-    memo->setReadOnly(true);
-    memo->setGeometry(geometry);
-    return memo;
-}
 
 } // namespace
 
@@ -183,6 +176,13 @@ std::string EntryText(const QListWidgetItem* item) {
     return item ? Cp1252FromQString(item->text()) : std::string();
 }
 
+std::string MemoText(const QPlainTextEdit* memo) {
+    QString text = memo->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return StoredLineBreaks(Cp1252FromQString(text));
+}
+
 void SetBoxColour(QLineEdit* box, PageBoxColour colour) {
     const QColor base = colour == PageBoxColour::Red    ? kFormRed
                         : colour == PageBoxColour::Aqua ? kFormAqua
@@ -242,8 +242,8 @@ RemedyBrowser::RemedyBrowser(QWidget* parent, const Layout& layout)
 
     LabNote = AddLabel(this, "LabNote", QStringLiteral("Notes"), QRect(8, paging + 34, 894, 20));
     const QRect noteArea(8, paging + 56, 894, kWindowHeight - paging - 64);
-    MemoNote = AddMemo(this, "MemoNote", noteArea);
-    MemoInfo = AddMemo(this, "MemoInfo", noteArea);
+    MemoNote = AddMemo(this, "MemoNote", noteArea, true);
+    MemoInfo = AddMemo(this, "MemoInfo", noteArea, true);
     MemoInfo->setPlainText(layout_.help);
     MemoInfo->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #ffffe1; }"));
     MemoInfo->viewport()->installEventFilter(this);
@@ -468,8 +468,8 @@ RemedyTextSearch::RemedyTextSearch(QWidget* parent, const Texts& texts)
     AddLabel(this, "LabTrovati", QStringLiteral("Remedios encontrados"), QRect(280, 60, 300, 18));
     ListBox3 = AddList(this, "ListBox3", QRect(280, 80, 408, 180));
     LabelMemo = AddLabel(this, "LabelMemo", texts_.defaultLabel, QRect(280, 268, 610, 18));
-    MemoNote = AddMemo(this, "MemoNote", QRect(280, 288, 610, 270));
-    auto* help = AddMemo(this, "MemoInfo", QRect(696, 8, 194, 252));
+    MemoNote = AddMemo(this, "MemoNote", QRect(280, 288, 610, 270), true);
+    auto* help = AddMemo(this, "MemoInfo", QRect(696, 8, 194, 252), true);
     help->setPlainText(texts_.help);
     help->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #ffffe1; }"));
     auto* back = AddButton(this, "BitBtnRitorna", QStringLiteral("Volver al Menú"),

@@ -98,6 +98,9 @@ void ShowFieldText(QLineEdit* box, std::string_view text);
 void FillList(QListWidget* list, const std::vector<std::string>& entries);
 // A list entry's Windows-1252 text.
 std::string EntryText(const QListWidgetItem* item);
+// A memo's text as typed, in Windows-1252 with its line breaks as the records keep them (CR
+// LF). The raw text keeps non-breaking spaces, which the plain text would turn into blanks.
+std::string MemoText(const QPlainTextEdit* memo);
 // An edit's background colour.
 void SetBoxColour(QLineEdit* box, PageBoxColour colour);
 // Lists whose rows belong together, line for line: they scroll together, and a row chosen

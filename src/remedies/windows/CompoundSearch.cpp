@@ -64,10 +64,8 @@ CompoundSearchWindow::CompoundSearchWindow(QWidget* parent, const Design& design
     ListBox2 = AddList(this, QStringLiteral("ListBox2"), QRect(0, 0, 10, 10));
     ListBox2->hide();
 
-    auto* memoHelp = new QPlainTextEdit(this);
-    memoHelp->setObjectName(QStringLiteral("Memo2"));
-    memoHelp->setReadOnly(true);
-    memoHelp->setGeometry(kRightColumn + 424, kBoxTop, 198, underBoxes + 30 - kBoxTop);
+    auto* memoHelp = AddMemo(
+        this, "Memo2", QRect(kRightColumn + 424, kBoxTop, 198, underBoxes + 30 - kBoxTop), true);
     memoHelp->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #ffffe1; }"));
     memoHelp->setPlainText(design_.instructions);
 
@@ -76,10 +74,7 @@ CompoundSearchWindow::CompoundSearchWindow(QWidget* parent, const Design& design
     ListBox3 =
         AddList(this, QStringLiteral("ListBox3"), QRect(8, lower + 20, 452, 692 - lower - 20));
     ListBox3->setToolTip(QStringLiteral("Clic per sviluppare"));
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setReadOnly(true);
-    Memo1->setGeometry(kRightColumn, lower + 20, 416, 692 - lower - 20);
+    Memo1 = AddMemo(this, "Memo1", QRect(kRightColumn, lower + 20, 416, 692 - lower - 20), true);
     auto* clearMemo = AddButton(this, "BBpuliMemo", QStringLiteral("Pulisci"),
                                 QRect(kRightColumn + 424, lower + 20, 100, 28));
     auto* back = AddButton(this, "BitBtnRitorna", QStringLiteral("Volver al Menú"),

@@ -30,11 +30,10 @@ constexpr int kLimitLeft = 648;
 constexpr int kRight = 860; // the list column
 constexpr int kRightWidth = kWindowWidth - kRight - 8;
 
-QPlainTextEdit* AddMemo(QWidget* parent, const char* name, const QRect& geometry, bool readOnly) {
-    auto* memo = new QPlainTextEdit(parent);
-    memo->setObjectName(QString::fromLatin1(name));
-    memo->setGeometry(geometry);
-    memo->setReadOnly(readOnly);
+// The editors' memos wrap their lines: no horizontal scroll bar.
+QPlainTextEdit* AddWrappingMemo(QWidget* parent, const char* name, const QRect& geometry,
+                                bool readOnly) {
+    QPlainTextEdit* memo = AddMemo(parent, name, geometry, readOnly);
     memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return memo;
 }
@@ -87,7 +86,7 @@ EditorBase::EditorBase(QWidget* parent, const Layout& layout)
         const QString name = QString::fromLatin1(field.component);
         QWidget* control = nullptr;
         if (name.startsWith(QLatin1String("Memo"))) {
-            QPlainTextEdit* memo = AddMemo(this, field.component, place.box, false);
+            QPlainTextEdit* memo = AddWrappingMemo(this, field.component, place.box, false);
             memo->setPlaceholderText(QString::fromUtf8(field.placeholder));
             connect(memo, &QPlainTextEdit::textChanged, this, [this, i] { fieldChanged(i); });
             control = memo;
@@ -119,7 +118,7 @@ EditorBase::EditorBase(QWidget* parent, const Layout& layout)
         AddButton(this, "BBnuovo", QStringLiteral("Salva come Nuovo"), QRect(164, 520, 150, 28));
     BBelimina = AddButton(this, "BBelimina", layout_.deleteCaption, QRect(320, 520, 170, 28));
     BBpulisci = AddButton(this, "BBpulisci", QStringLiteral("Limpiar"), QRect(496, 520, 100, 28));
-    MemoInfo = AddMemo(this, "MemoInfo", QRect(8, 556, 840, 56), true);
+    MemoInfo = AddWrappingMemo(this, "MemoInfo", QRect(8, 556, 840, 56), true);
     MemoInfo->setPlainText(AdministratorNotice());
 
     // The list column.
@@ -149,7 +148,7 @@ EditorBase::EditorBase(QWidget* parent, const Layout& layout)
     BitBtnRitorna = AddButton(this, "BitBtnRitorna", QStringLiteral("Volver al Menú"),
                               QRect(kRight + 162, 580, 150, 30));
 
-    MemoIstruz = AddMemo(this, "MemoIstruz", QRect(8, 50, 840, 460), true);
+    MemoIstruz = AddWrappingMemo(this, "MemoIstruz", QRect(8, 50, 840, 460), true);
     MemoIstruz->setPlainText(QStringFromCp1252(ShownLineBreaks(InstructionsText(kind_))));
     MemoIstruz->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #ffffe1; }"));
     MemoIstruz->hide();
@@ -220,7 +219,7 @@ EditorBase::EditorBase(QWidget* parent, const Layout& layout)
 std::string EditorBase::fieldText(std::size_t field) const {
     const QWidget* control = fields_.at(field);
     if (const auto* memo = qobject_cast<const QPlainTextEdit*>(control))
-        return StoredLineBreaks(Cp1252FromQString(memo->toPlainText()));
+        return MemoText(memo);
     return Cp1252FromQString(static_cast<const QLineEdit*>(control)->text());
 }
 

@@ -27,24 +27,8 @@ const QString kFirstCaption = QStringLiteral("Cerca "); // as the window first o
 const QString kSearchCaption = QStringLiteral("Cerca");
 const QString kContinueCaption = QStringLiteral("Continua");
 
-QPlainTextEdit* AddMemo(QWidget* parent, const char* name, const QRect& geometry) {
-    auto* memo = new QPlainTextEdit(parent);
-    memo->setObjectName(QString::fromLatin1(name));
-    memo->setGeometry(geometry);
-    return memo;
-}
-
-// A memo's text as typed: the raw text keeps non-breaking spaces (the plain text would turn
-// them into blanks); its block and line separators are line breaks.
-QString MemoText(const QPlainTextEdit* memo) {
-    QString text = memo->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    return text;
-}
-
 void ShowMemoText(QPlainTextEdit* memo, std::string_view text) {
-    memo->setPlainText(QStringFromCp1252(text));
+    memo->setPlainText(QStringFromCp1252(ShownLineBreaks(text)));
 }
 
 } // namespace
@@ -204,7 +188,7 @@ void TFoUtilit::MemoChange() {
 }
 
 std::string TFoUtilit::editedText() const {
-    return WithCrLf(Cp1252FromQString(MemoText(Memo1) + MemoText(Memo2)));
+    return MemoText(Memo1) + MemoText(Memo2);
 }
 
 void TFoUtilit::BBcercaClick() {
@@ -251,7 +235,7 @@ void TFoUtilit::BBsalvaClick() {
     if (EdRime->text() == kEndOfArchive)
         return;
     const std::string text = editedText();
-    const std::size_t split = WithCrLf(Cp1252FromQString(MemoText(Memo1))).size();
+    const std::size_t split = MemoText(Memo1).size();
     // A failure leaves "Salva" enabled and the memos as typed, so nothing is lost.
     RunChecked([&] {
         const std::optional<std::string> stored = search_.save(text);
