@@ -25,7 +25,8 @@
 //   take_screenshots DIR editors: the main window's "Consulta de Remedios" tab in administrator
 //   mode, then the remedy and repertory editors with a record loaded, the compound symptom and
 //   therapy searches with a ranked result developed, and the utility search on a match,
-//   written to DIR/main-window-remedies.png, remedy-editor.png, repertory-editor.png,
+//   written to DIR/main-window-remedies.png, remedy-editor.png, remedy-editor-leaving.png (a
+//   changed posology, then the back button), repertory-editor.png,
 //   compound-symptoms.png, compound-therapies.png and utility-search.png.
 //   take_screenshots DIR update: the update window with two update disks on volumes of a
 //   temporary folder (one packed from this folder, one older), written to
@@ -45,6 +46,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -404,6 +406,14 @@ int ShootEditorWindows(const QDir& out) {
          [&](QWidget* w) {
              ClickRow(w, "ListBox1",
                       RowStartingWith(w, "ListBox1", QStringLiteral("Hypericum perforatum")));
+         }},
+        {"BitBtn4", "remedy-editor-leaving.png",
+         [&](QWidget* w) {
+             ClickRow(w, "ListBox1",
+                      RowStartingWith(w, "ListBox1", QStringLiteral("Hypericum perforatum")));
+             QTest::keyClicks(w->findChild<QPlainTextEdit*>(QStringLiteral("MemoPoso")),
+                              QStringLiteral("Dos veces por semana. "));
+             press(w, "BitBtnRitorna");
          }},
         {"BBaggRep", "repertory-editor.png",
          [&](QWidget* w) {
