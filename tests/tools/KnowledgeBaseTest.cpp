@@ -44,6 +44,22 @@ std::map<std::string, std::string> FilesOf(const fs::path& folder) {
     return files;
 }
 
+// The counter files of the compound searches keep the counts of the last search made in the
+// folder; what ships is their names, each counted 0 by a rebuild. Their counts are cleared
+// before the folders are compared, so using the program does not fail this test.
+std::map<std::string, std::string> WithoutCounts(std::map<std::string, std::string> files) {
+    for (const char* name : {"RicCom.Rnd", "TerCom.Rnd"}) {
+        const auto counters = files.find(name);
+        if (counters == files.end())
+            continue;
+        std::string& bytes = counters->second;
+        for (std::size_t at = 0; at + NameCounterRecord::kSize <= bytes.size();
+             at += NameCounterRecord::kSize)
+            bytes[at + NameCounterRecord::kSize - 1] = 0;
+    }
+    return files;
+}
+
 TEST(KnowledgeBase, WhatShipsIsWhatTheProgramsRebuildsWrite) {
     test::ScratchFolder folder;
     for (const char* name : {"OpzioneH", "OpzioneS", "FileDum"})
@@ -56,7 +72,8 @@ TEST(KnowledgeBase, WhatShipsIsWhatTheProgramsRebuildsWrite) {
     ImportPlantDatabase();
     BuildPlantLists();
     for (const char* name : {"OpzioneH", "OpzioneS", "FileDum"})
-        EXPECT_EQ(FilesOf(folder.path() / name), FilesOf(kProgramFolder / name)) << name;
+        EXPECT_EQ(FilesOf(folder.path() / name), WithoutCounts(FilesOf(kProgramFolder / name)))
+            << name;
 }
 
 TEST(KnowledgeBase, TheSampleIsLargeAndEveryRecordComplete) {
