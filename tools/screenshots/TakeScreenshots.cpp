@@ -55,10 +55,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <span>
 
 namespace {
@@ -239,6 +241,45 @@ int ShootAnalysisWindow(const QDir& out) {
     return status;
 }
 
+// A main-window or window button pressed.
+void Press(QWidget* window, const char* name) {
+    window->findChild<QAbstractButton*>(QString::fromLatin1(name))->click();
+}
+
+// The first row of a list whose text matches (exactly, or by its start), or −1.
+int RowOf(QWidget* window, const char* list, const QString& text,
+          Qt::MatchFlags match = Qt::MatchExactly) {
+    auto* entries = window->findChild<QListWidget*>(QString::fromLatin1(list));
+    const QList<QListWidgetItem*> found = entries->findItems(text, match);
+    return found.isEmpty() ? -1 : entries->row(found.front());
+}
+
+// A click on a list row, scrolled into view first; nothing for a row the list lacks.
+void ClickRow(QWidget* window, const char* list, int row) {
+    auto* entries = window->findChild<QListWidget*>(QString::fromLatin1(list));
+    if (row < 0 || entries->count() <= row)
+        return;
+    QListWidgetItem* item = entries->item(row);
+    entries->scrollToItem(item);
+    QTest::mouseClick(entries->viewport(), Qt::LeftButton, {},
+                      entries->visualItemRect(item).center());
+}
+
+// The program opened on its "Consulta de Remedios" tab after `word` was typed into the access
+// box, and the main window shot as it shows then. Empty when the window never became active.
+std::unique_ptr<exo::TFoOrvex> OpenWithWord(const QString& word, const QDir& out, const char* file,
+                                            int& status) {
+    auto main = exo::OpenProgram();
+    if (!QTest::qWaitForWindowActive(main.get()))
+        return {};
+    Press(main.get(), "SBpass");
+    QTest::keyClicks(main->findChild<QLineEdit*>(QStringLiteral("EdPass")), word);
+    main->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(1);
+    QTest::qWait(300);
+    status |= SaveShot(*main, out, file);
+    return main;
+}
+
 // The browsers and searches of the knowledge base, each opened by its main-window button
 // (the curative principles by the hidden "Principi" button) and shot once it shows a result.
 int ShootRemedyWindows(const QDir& out) {
@@ -246,18 +287,6 @@ int ShootRemedyWindows(const QDir& out) {
     if (!QTest::qWaitForWindowActive(main.get()))
         return 1;
     main->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(1);
-    const auto press = [](QWidget* window, const char* name) {
-        window->findChild<QAbstractButton*>(QString::fromLatin1(name))->click();
-    };
-    const auto pick = [](QWidget* window, const char* list, int row) {
-        auto* entries = window->findChild<QListWidget*>(QString::fromLatin1(list));
-        if (entries->count() <= row)
-            return;
-        QListWidgetItem* item = entries->item(row);
-        entries->scrollToItem(item);
-        QTest::mouseClick(entries->viewport(), Qt::LeftButton, {},
-                          entries->visualItemRect(item).center());
-    };
     const auto type = [](QWidget* window, const char* edit, const char* text) {
         QTest::keyClicks(window->findChild<QLineEdit*>(QString::fromLatin1(edit)),
                          QString::fromLatin1(text));
@@ -265,50 +294,46 @@ int ShootRemedyWindows(const QDir& out) {
     const Shot shots[] = {
         {"BitBtn2", "remedy-browser.png",
          [&](QWidget* w) {
-             auto* entries = w->findChild<QListWidget*>(QStringLiteral("ListBox1"));
-             const QList<QListWidgetItem*> found =
-                 entries->findItems(QStringLiteral("Hypericum perforatum"), Qt::MatchExactly);
-             if (!found.isEmpty())
-                 pick(w, "ListBox1", entries->row(found.front()));
-             press(w, "SB2");
-             press(w, "SB2");
+             ClickRow(w, "ListBox1", RowOf(w, "ListBox1", QStringLiteral("Hypericum perforatum")));
+             Press(w, "SB2");
+             Press(w, "SB2");
          }},
         {"BBSintomi", "symptom-browser.png",
          [&](QWidget* w) {
-             pick(w, "ListBox1", 3);
-             press(w, "SB1");
+             ClickRow(w, "ListBox1", 3);
+             Press(w, "SB1");
          }},
         {"BitBtn3", "therapy-browser.png",
          [&](QWidget* w) {
-             pick(w, "ListBox1", 2);
-             press(w, "SB1");
+             ClickRow(w, "ListBox1", 2);
+             Press(w, "SB1");
          }},
         {"BitBtn5", "signature-search.png",
          [&](QWidget* w) {
-             press(w, "RBmar");
-             press(w, "RBari");
-             press(w, "BBRicerca");
+             Press(w, "RBmar");
+             Press(w, "RBari");
+             Press(w, "BBRicerca");
          }},
         {"BitBtn6", "weakness-search.png",
          [&](QWidget* w) {
-             press(w, "RBven");
-             press(w, "RBbil");
-             press(w, "BBRicerca");
-             pick(w, "ListBox2", 0);
+             Press(w, "RBven");
+             Press(w, "RBbil");
+             Press(w, "BBRicerca");
+             ClickRow(w, "ListBox2", 0);
          }},
         {"BitBtn7", "plant-search.png",
          [&](QWidget* w) {
              type(w, "EditCerca", "hyper");
-             press(w, "BBcerca");
-             pick(w, "ListBox3", 0);
+             Press(w, "BBcerca");
+             ClickRow(w, "ListBox3", 0);
          }},
         {"BitBtn9", "synthesis-search.png",
          [&](QWidget* w) {
              type(w, "EditCerca", "miedo");
-             press(w, "BBcerca");
-             pick(w, "ListBox3", 0);
+             Press(w, "BBcerca");
+             ClickRow(w, "ListBox3", 0);
          }},
-        {"BitBtn8", "curative-principles.png", [&](QWidget* w) { press(w, "Button1"); }},
+        {"BitBtn8", "curative-principles.png", [&](QWidget* w) { Press(w, "Button1"); }},
     };
     return ShootModalWindows(*main, shots, out);
 }
@@ -316,130 +341,88 @@ int ShootRemedyWindows(const QDir& out) {
 // The windows of the plant classification, each opened by its main-window button once the
 // expert word has been typed into the access box, and shot with a record or a lookup shown.
 int ShootClassificationWindows(const QDir& out) {
-    const auto main = exo::OpenProgram();
-    if (!QTest::qWaitForWindowActive(main.get()))
+    int status = 0;
+    const auto main =
+        OpenWithWord(exo::TFoOrvex::kExpertWord, out, "main-window-expert.png", status);
+    if (!main)
         return 1;
-    main->findChild<QAbstractButton*>(QStringLiteral("SBpass"))->click();
-    QTest::keyClicks(main->findChild<QLineEdit*>(QStringLiteral("EdPass")),
-                     exo::TFoOrvex::kExpertWord);
-    main->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(1);
-    QTest::qWait(300);
-    int status = SaveShot(*main, out, "main-window-expert.png");
-    const auto press = [](QWidget* window, const char* name) {
-        window->findChild<QAbstractButton*>(QString::fromLatin1(name))->click();
-    };
-    const auto pick = [](QWidget* window, const char* list, const QString& entry, int row) {
-        auto* entries = window->findChild<QListWidget*>(QString::fromLatin1(list));
-        if (!entry.isEmpty()) {
-            const QList<QListWidgetItem*> found = entries->findItems(entry, Qt::MatchExactly);
-            row = found.isEmpty() ? 0 : entries->row(found.front());
-        }
-        if (entries->count() <= row)
-            return;
-        QListWidgetItem* item = entries->item(row);
-        entries->scrollToItem(item);
-        QTest::mouseClick(entries->viewport(), Qt::LeftButton, {},
-                          entries->visualItemRect(item).center());
-    };
     const Shot shots[] = {
         {"Button1", "plant-maintenance.png",
          [&](QWidget* w) {
-             press(w, "BitBtn1");
-             pick(w, "ListBox1", {}, 6);
+             Press(w, "BitBtn1");
+             ClickRow(w, "ListBox1", 6);
          }},
         {"Bmirel2", "symptom-classification.png",
          [&](QWidget* w) {
              auto* search = w->findChild<QLineEdit*>(QStringLiteral("EditCerca"));
              QTest::keyClicks(search, QStringLiteral("tosse s"));
              QTest::keyClick(search, Qt::Key_Return);
-             pick(w, "ListBoxPiante", {}, 2);
+             ClickRow(w, "ListBoxPiante", 2);
          }},
         {"Bmirel1", "plant-classification.png",
-         [&](QWidget* w) { pick(w, "ListBox1", QStringLiteral("Timo"), 0); }},
+         [&](QWidget* w) {
+             ClickRow(w, "ListBox1", std::max(RowOf(w, "ListBox1", QStringLiteral("Timo")), 0));
+         }},
     };
     return status | ShootModalWindows(*main, shots, out);
-}
-
-// The row of a list whose text starts with `start`, or −1.
-int RowStartingWith(QWidget* window, const char* list, const QString& start) {
-    auto* entries = window->findChild<QListWidget*>(QString::fromLatin1(list));
-    const QList<QListWidgetItem*> found = entries->findItems(start, Qt::MatchStartsWith);
-    return found.isEmpty() ? -1 : entries->row(found.front());
-}
-
-// A click on a list row, scrolled into view first; double when asked.
-void ClickRow(QWidget* window, const char* list, int row, bool twice = false) {
-    auto* entries = window->findChild<QListWidget*>(QString::fromLatin1(list));
-    if (row < 0 || entries->count() <= row)
-        return;
-    QListWidgetItem* item = entries->item(row);
-    entries->scrollToItem(item);
-    const QPoint at = entries->visualItemRect(item).center();
-    if (twice)
-        QTest::mouseDClick(entries->viewport(), Qt::LeftButton, {}, at);
-    else
-        QTest::mouseClick(entries->viewport(), Qt::LeftButton, {}, at);
 }
 
 // The editors, the compound searches and the utility search, each opened by its main-window
 // button in administrator mode and shot with a record, a ranking or a match shown.
 int ShootEditorWindows(const QDir& out) {
-    const auto main = exo::OpenProgram();
-    if (!QTest::qWaitForWindowActive(main.get()))
+    int status = 0;
+    const auto main =
+        OpenWithWord(exo::TFoOrvex::kAdministratorWord, out, "main-window-remedies.png", status);
+    if (!main)
         return 1;
-    main->findChild<QAbstractButton*>(QStringLiteral("SBpass"))->click();
-    QTest::keyClicks(main->findChild<QLineEdit*>(QStringLiteral("EdPass")),
-                     exo::TFoOrvex::kAdministratorWord);
-    main->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(1);
-    QTest::qWait(300);
-    int status = SaveShot(*main, out, "main-window-remedies.png");
-    const auto press = [](QWidget* window, const char* name) {
-        window->findChild<QAbstractButton*>(QString::fromLatin1(name))->click();
-    };
     const auto choose = [](QWidget* window, const std::initializer_list<const char*> starts) {
         for (const char* start : starts)
             ClickRow(window, "ListBox1",
-                     RowStartingWith(window, "ListBox1", QString::fromUtf8(start)));
+                     RowOf(window, "ListBox1", QString::fromUtf8(start), Qt::MatchStartsWith));
     };
     const Shot shots[] = {
         {"BitBtn4", "remedy-editor.png",
          [&](QWidget* w) {
-             ClickRow(w, "ListBox1",
-                      RowStartingWith(w, "ListBox1", QStringLiteral("Hypericum perforatum")));
+             ClickRow(
+                 w, "ListBox1",
+                 RowOf(w, "ListBox1", QStringLiteral("Hypericum perforatum"), Qt::MatchStartsWith));
          }},
         {"BitBtn4", "remedy-editor-leaving.png",
          [&](QWidget* w) {
-             ClickRow(w, "ListBox1",
-                      RowStartingWith(w, "ListBox1", QStringLiteral("Hypericum perforatum")));
+             ClickRow(
+                 w, "ListBox1",
+                 RowOf(w, "ListBox1", QStringLiteral("Hypericum perforatum"), Qt::MatchStartsWith));
              QTest::keyClicks(w->findChild<QPlainTextEdit*>(QStringLiteral("MemoPoso")),
                               QStringLiteral("Dos veces por semana. "));
-             press(w, "BitBtnRitorna");
+             Press(w, "BitBtnRitorna");
          }},
         {"BBaggRep", "repertory-editor.png",
          [&](QWidget* w) {
-             ClickRow(w, "ListBox1", RowStartingWith(w, "ListBox1", QStringLiteral("Tos seca")));
-             press(w, "BBsegna");
+             ClickRow(w, "ListBox1",
+                      RowOf(w, "ListBox1", QStringLiteral("Tos seca"), Qt::MatchStartsWith));
+             Press(w, "BBsegna");
          }},
         {"BBriceCompo", "compound-symptoms.png",
          [&](QWidget* w) {
              choose(w, {"Aplicada como hierba vulneraria",
                         "En infusión caliente al comienzo de un resfriado",
                         "En uso externo, tradicionalmente para ayudar a cicatrizar"});
-             press(w, "BBricerca");
-             ClickRow(w, "ListBox3", RowStartingWith(w, "ListBox3", QStringLiteral("03 Achillea")));
+             Press(w, "BBricerca");
+             ClickRow(w, "ListBox3",
+                      RowOf(w, "ListBox3", QStringLiteral("03 Achillea"), Qt::MatchStartsWith));
          }},
         {"BitBtn10", "compound-therapies.png",
          [&](QWidget* w) {
              choose(w, {"Heridas leves", "Diarrea leve", "Tos seca"});
-             press(w, "BBricerca");
+             Press(w, "BBricerca");
              ClickRow(w, "ListBox3", 0);
          }},
         {"BButility", "utility-search.png",
          [&](QWidget* w) {
-             press(w, "RBindi");
+             Press(w, "RBindi");
              QTest::keyClicks(w->findChild<QLineEdit*>(QStringLiteral("EditCerca")),
                               QStringLiteral("resfriado"));
-             press(w, "BBcerca");
+             Press(w, "BBcerca");
          }},
     };
     return status | ShootModalWindows(*main, shots, out);
