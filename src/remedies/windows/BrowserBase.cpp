@@ -35,6 +35,14 @@ constexpr int kWordRowHeight = 20;
 
 } // namespace
 
+QPlainTextEdit* AddHelpMemo(QWidget* parent, const char* name, const QRect& geometry,
+                            const QString& text) {
+    QPlainTextEdit* memo = AddMemo(parent, name, geometry, true);
+    memo->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #ffffe1; }"));
+    memo->setPlainText(text);
+    return memo;
+}
+
 QListWidget* AddList(QWidget* parent, const QString& name, const QRect& geometry) {
     auto* list = new QListWidget(parent);
     list->setObjectName(name);
@@ -243,9 +251,7 @@ RemedyBrowser::RemedyBrowser(QWidget* parent, const Layout& layout)
     LabNote = AddLabel(this, "LabNote", QStringLiteral("Notes"), QRect(8, paging + 34, 894, 20));
     const QRect noteArea(8, paging + 56, 894, kWindowHeight - paging - 64);
     MemoNote = AddMemo(this, "MemoNote", noteArea, true);
-    MemoInfo = AddMemo(this, "MemoInfo", noteArea, true);
-    MemoInfo->setPlainText(layout_.help);
-    MemoInfo->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #ffffe1; }"));
+    MemoInfo = AddHelpMemo(this, "MemoInfo", noteArea, layout_.help);
     MemoInfo->viewport()->installEventFilter(this);
 
     list = AddList(this, "list", QRect(0, 0, 160, kWordRowHeight));
@@ -469,9 +475,7 @@ RemedyTextSearch::RemedyTextSearch(QWidget* parent, const Texts& texts)
     ListBox3 = AddList(this, "ListBox3", QRect(280, 80, 408, 180));
     LabelMemo = AddLabel(this, "LabelMemo", texts_.defaultLabel, QRect(280, 268, 610, 18));
     MemoNote = AddMemo(this, "MemoNote", QRect(280, 288, 610, 270), true);
-    auto* help = AddMemo(this, "MemoInfo", QRect(696, 8, 194, 252), true);
-    help->setPlainText(texts_.help);
-    help->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #ffffe1; }"));
+    AddHelpMemo(this, "MemoInfo", QRect(696, 8, 194, 252), texts_.help);
     auto* back = AddButton(this, "BitBtnRitorna", QStringLiteral("Volver al Menú"),
                            QRect(760, 566, 130, 26));
 

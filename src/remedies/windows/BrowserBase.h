@@ -90,6 +90,9 @@ class ResultGrid {
     int bottom_ = 0;
 };
 
+// A read-only memo of instructions on the help colour, holding the text.
+QPlainTextEdit* AddHelpMemo(QWidget* parent, const char* name, const QRect& geometry,
+                            const QString& text);
 // A list of single rows, named and placed.
 QListWidget* AddList(QWidget* parent, const QString& name, const QRect& geometry);
 // A Windows-1252 text in a one-line box, shown from its beginning.

@@ -64,10 +64,8 @@ CompoundSearchWindow::CompoundSearchWindow(QWidget* parent, const Design& design
     ListBox2 = AddList(this, QStringLiteral("ListBox2"), QRect(0, 0, 10, 10));
     ListBox2->hide();
 
-    auto* memoHelp = AddMemo(
-        this, "Memo2", QRect(kRightColumn + 424, kBoxTop, 198, underBoxes + 30 - kBoxTop), true);
-    memoHelp->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #ffffe1; }"));
-    memoHelp->setPlainText(design_.instructions);
+    AddHelpMemo(this, "Memo2", QRect(kRightColumn + 424, kBoxTop, 198, underBoxes + 30 - kBoxTop),
+                design_.instructions);
 
     const int lower = underBoxes + 40;
     AddLabel(this, "LabRisultati", QStringLiteral("Clic per sviluppare"), QRect(8, lower, 300, 18));

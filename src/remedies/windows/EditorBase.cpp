@@ -148,9 +148,9 @@ EditorBase::EditorBase(QWidget* parent, const Layout& layout)
     BitBtnRitorna = AddButton(this, "BitBtnRitorna", QStringLiteral("Volver al Menú"),
                               QRect(kRight + 162, 580, 150, 30));
 
-    MemoIstruz = AddWrappingMemo(this, "MemoIstruz", QRect(8, 50, 840, 460), true);
-    MemoIstruz->setPlainText(QStringFromCp1252(ShownLineBreaks(InstructionsText(kind_))));
-    MemoIstruz->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #ffffe1; }"));
+    MemoIstruz = AddHelpMemo(this, "MemoIstruz", QRect(8, 50, 840, 460),
+                             QStringFromCp1252(ShownLineBreaks(InstructionsText(kind_))));
+    MemoIstruz->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MemoIstruz->hide();
 
     // The panel that asks what to do with the changes on leaving.

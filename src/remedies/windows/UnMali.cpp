@@ -31,15 +31,12 @@ TFoMali::TFoMali(QWidget* parent)
     EdSegno->setText(QString::fromLatin1(kAnyKey));
     auto* search =
         AddButton(this, "BBRicerca", QStringLiteral("Buscar Patologías"), QRect(8, 400, 246, 30));
-    auto* help = new QPlainTextEdit(this);
-    help->setObjectName(QStringLiteral("MemoInfo"));
-    help->setReadOnly(true);
-    help->setGeometry(8, 438, 246, 114);
-    help->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #ffffe1; }"));
-    help->setPlainText(QString::fromUtf8(
-        "Elija el planeta y el signo debilitados y pulse «Buscar Patologías». Clic en una "
-        "patología: sus remedios; los marcados >>> … <<< llevan la signatura que compensa "
-        "la debilidad."));
+    AddHelpMemo(
+        this, "MemoInfo", QRect(8, 438, 246, 114),
+        QString::fromUtf8(
+            "Elija el planeta y el signo debilitados y pulse «Buscar Patologías». Clic en una "
+            "patología: sus remedios; los marcados >>> … <<< llevan la signatura que compensa "
+            "la debilidad."));
 
     AddLabel(this, "LabPato", QStringLiteral("Patologías"), QRect(262, 8, 360, 18));
     ListBox2 = AddList(this, QStringLiteral("ListBox2"), QRect(262, 28, 360, 490));

@@ -31,15 +31,12 @@ TFoSegnat::TFoSegnat(QWidget* parent)
     EdSegno->setText(QString::fromLatin1(kAnyKey));
     auto* search = AddButton(this, "BBRicerca", QStringLiteral("Iniciar Búsqueda Remedios"),
                              QRect(8, 400, 246, 30));
-    auto* help = new QPlainTextEdit(this);
-    help->setObjectName(QStringLiteral("MemoInfo"));
-    help->setReadOnly(true);
-    help->setGeometry(8, 438, 246, 114);
-    help->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #ffffe1; }"));
-    help->setPlainText(QString::fromUtf8(
-        "Clic en un remedio de la lista: sus signaturas en la tabla. O elija un planeta y un "
-        "signo y pulse «Iniciar Búsqueda Remedios»: cada remedio cuya signatura los contiene, "
-        "14 por página."));
+    AddHelpMemo(
+        this, "MemoInfo", QRect(8, 438, 246, 114),
+        QString::fromUtf8(
+            "Clic en un remedio de la lista: sus signaturas en la tabla. O elija un planeta y un "
+            "signo y pulse «Iniciar Búsqueda Remedios»: cada remedio cuya signatura los contiene, "
+            "14 por página."));
 
     grid_ = new ResultGrid(this, 262, 8,
                            {{"EdP", QStringLiteral("Remedio"), 210},
