@@ -8,16 +8,13 @@
 // Nine repetitions and only the aggregates unless told otherwise; compare the medians. The
 // subject lives in a temporary folder into which the program folder's contents are linked
 // (the folders the drawing writes into are copied), so the program folder is never written.
-#include "BenchSupport.h"
+#include "BenchSubject.h"
 #include "graphics/ChartSheets.h"
 #include "graphics/DrawingSurface.h"
 #include "graphics/PainterTarget.h"
 #include "graphics/SheetRendering.h"
 #include "shell/SheetChart.h"
 
-#include "BenchMain.h"
-
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -38,32 +35,6 @@ namespace fs = std::filesystem;
 
 constexpr int kScreenWidth = 1920;
 constexpr int kScreenHeight = 1080;
-
-fs::path MakeSubjectFolder(const fs::path& programFolder) {
-    std::string pattern = (fs::temp_directory_path() / "exorvex-bench-graphics-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("cannot create a temporary folder");
-    const fs::path folder = pattern;
-    for (const fs::directory_entry& entry : fs::directory_iterator(programFolder)) {
-        const std::string name = entry.path().filename().string();
-        if (name == "OpzioneT" || name == "FileSet" || name == "FileDum")
-            fs::copy(entry.path(), folder / name, fs::copy_options::recursive);
-        else if (name != "TMPR.ST1" && name != "TMPR.ST2" && name != "Emf")
-            fs::create_symlink(entry.path(), folder / name);
-    }
-    WriteFile(folder / "TMPR.ST1", Field("ROSSI MARIO                           00001", 43));
-    std::string record = Field("196001011030-1.00", 20) + Field("45N28-009E11Milano*MI*", 39) +
-                         Field("GR", 2) + Field(" ITALIA", 20);
-    record.resize(385, '\0');
-    WriteFile(folder / "TMPR.ST2", record);
-    WriteFile(folder / "FileDum" / "Annotaz.dum", "Nota\r\n");
-    return folder;
-}
-
-fs::path& SubjectFolder() {
-    static fs::path folder;
-    return folder;
-}
 
 constexpr std::int32_t kLayouts[] = {SheetLayout::Vertical1, SheetLayout::Vertical2,
                                      SheetLayout::Horizontal1, SheetLayout::Horizontal2};
@@ -129,23 +100,6 @@ BENCHMARK(BM_SheetToMetafile)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 } // namespace exo::bench
 
 int main(int argc, char** argv) {
-    using namespace exo::bench;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    if (!InitializeWithMedians(argc, argv))
-        return 2;
-    int status = 0;
-    try {
-        SubjectFolder() = MakeSubjectFolder(EnterProgramFolder());
-        benchmark::RunSpecifiedBenchmarks();
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "bench-graphics: %s\n", error.what());
-        status = 1;
-    }
-    std::error_code ignored;
-    std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
-    std::filesystem::remove_all(SubjectFolder(), ignored);
-    benchmark::Shutdown();
-    return status;
+    return exo::bench::RunInSubjectFolder(argc, argv, "graphics",
+                                          {"OpzioneT", "FileSet", "FileDum"}, {"Emf"});
 }
