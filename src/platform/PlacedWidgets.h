@@ -5,6 +5,7 @@
 #include <QPalette>
 #include <QRect>
 #include <QString>
+#include <Qt>
 
 class QLabel;
 class QLineEdit;
@@ -13,6 +14,10 @@ class QPushButton;
 class QWidget;
 
 namespace exo {
+
+// The window flags of every form: a dialog of fixed size with a title and a close button.
+inline constexpr Qt::WindowFlags kFormWindowFlags =
+    Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
 QLabel* AddLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry);
 QLineEdit* AddEdit(QWidget* parent, const QString& name, const QRect& geometry,

@@ -107,9 +107,7 @@ bool IsSetLetter(char letter) {
 } // namespace
 
 TFoOrbSpa::TFoOrbSpa(QWidget* parent, OrbSettings& settings, ChartState& chart)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
-      settings_(settings), chart_(chart) {
+    : QDialog(parent, kFormWindowFlags), settings_(settings), chart_(chart) {
     setObjectName(QStringLiteral("FoOrbSpa"));
     setWindowTitle(QStringLiteral("Variación Aspecto de las Órbitas"));
     setFixedSize(kClientWidth, kClientHeight);

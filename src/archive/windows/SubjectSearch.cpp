@@ -6,6 +6,7 @@
 #include "platform/Cp1252.h"
 #include "platform/ErrorBox.h"
 #include "platform/Errors.h"
+#include "platform/PlacedWidgets.h"
 
 #include <QApplication>
 #include <QDir>
@@ -159,9 +160,7 @@ void NameList::keyPressEvent(QKeyEvent* event) {
 
 SubjectSearchForm::SubjectSearchForm(QWidget* parent, const NameWindowRules& rules,
                                      bool closesOnFocusLoss)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
-      rules_(rules), closesOnFocusLoss_(closesOnFocusLoss) {
+    : QDialog(parent, kFormWindowFlags), rules_(rules), closesOnFocusLoss_(closesOnFocusLoss) {
     ListaArchivi = new QListWidget(this);
     ListaArchivi->setObjectName(QStringLiteral("ListaArchivi"));
     EditArchi = new QLineEdit(this);

@@ -59,9 +59,7 @@ const char* const kExplanation =
 
 } // namespace
 
-TFoBakMod1::TFoBakMod1(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+TFoBakMod1::TFoBakMod1(QWidget* parent) : QDialog(parent, kFormWindowFlags) {
     setObjectName(QStringLiteral("FoBakMod1"));
     setWindowTitle(QStringLiteral("Copia de seguridad / Restaurar Archivo BASE"));
     setFixedSize(kClientWidth, kClientHeight);

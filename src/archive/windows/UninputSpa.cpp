@@ -83,9 +83,7 @@ void TFoInputSpa::ShowBox(BoxKind kind, const QString& text) {
 
 // ---- Construction ----------------------------------------------------------------------
 
-TFoInputSpa::TFoInputSpa(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+TFoInputSpa::TFoInputSpa(QWidget* parent) : QDialog(parent, kFormWindowFlags) {
     setObjectName(QStringLiteral("FoInputSpa"));
     setWindowTitle(QStringLiteral("Datos de Nacimiento de tipo"));
     setFixedSize(kClientWidth, kClientHeight);

@@ -7,6 +7,7 @@
 #include "astro/Calendar.h"
 #include "platform/Cp1252.h"
 #include "platform/NumberText.h"
+#include "platform/PlacedWidgets.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -82,8 +83,7 @@ void ShowSubjectTextEditor(QWidget* over) {
 }
 
 TFormRegSpa::TFormRegSpa(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint) {
+    : QDialog(parent, kFormWindowFlags | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("FormRegSpa"));
     setWindowTitle(QStringLiteral("Registro de las fechas de nacimiento"));
     setFixedSize(kClientWidth, kClientHeight);

@@ -45,9 +45,7 @@ QToolButton* MakeArrow(QWidget* parent, const char* name, Qt::ArrowType arrow,
 } // namespace
 
 TFoSpeLin::TFoSpeLin(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
-      settings_(GlobalDisplaySettings()) {
+    : QDialog(parent, kFormWindowFlags), settings_(GlobalDisplaySettings()) {
     setObjectName(QStringLiteral("FoSpeLin"));
     setWindowTitle(QStringLiteral("Espesor de las líneas "));
     setFixedSize(kClientWidth, kClientHeight);

@@ -34,9 +34,7 @@ QFrame* MakePanel(QWidget* parent, const char* name, const QRect& geometry) {
 } // namespace
 
 TFoStampa::TFoStampa(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
-      settings_(GlobalDisplaySettings()) {
+    : QDialog(parent, kFormWindowFlags), settings_(GlobalDisplaySettings()) {
     setObjectName(QStringLiteral("FoStampa"));
     setWindowTitle(QStringLiteral("Impresora"));
     setFixedSize(kClientWidth, kClientHeight);

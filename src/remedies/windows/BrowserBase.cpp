@@ -214,9 +214,7 @@ void LinkListRows(const std::vector<QListWidget*>& lists) {
 // ---- The paging browser -------------------------------------------------------------------
 
 RemedyBrowser::RemedyBrowser(QWidget* parent, const Layout& layout)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
-      layout_(layout) {
+    : QDialog(parent, kFormWindowFlags), layout_(layout) {
     setObjectName(layout_.objectName);
     setWindowTitle(layout_.title);
     setFixedSize(kWindowWidth, kWindowHeight);
@@ -460,9 +458,7 @@ bool RemedyBrowser::eventFilter(QObject* watched, QEvent* event) {
 // ---- The text searches --------------------------------------------------------------------
 
 RemedyTextSearch::RemedyTextSearch(QWidget* parent, const Texts& texts)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
-      texts_(texts) {
+    : QDialog(parent, kFormWindowFlags), texts_(texts) {
     setObjectName(texts_.objectName);
     setWindowTitle(texts_.title);
     setFixedSize(900, 600);

@@ -26,9 +26,7 @@ constexpr int kRightColumn = 470;
 } // namespace
 
 CompoundSearchWindow::CompoundSearchWindow(QWidget* parent, const Design& design)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
-      design_(design) {
+    : QDialog(parent, kFormWindowFlags), design_(design) {
     setObjectName(design_.objectName);
     setWindowTitle(design_.title);
     setFixedSize(1100, 700);

@@ -71,9 +71,7 @@ QString AdministratorNotice() {
 } // namespace
 
 EditorBase::EditorBase(QWidget* parent, const Layout& layout)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
-      layout_(layout), kind_(layout.kind) {
+    : QDialog(parent, kFormWindowFlags), layout_(layout), kind_(layout.kind) {
     setObjectName(layout_.objectName);
     setWindowTitle(layout_.title);
     setFixedSize(kWindowWidth, kWindowHeight);

@@ -30,9 +30,7 @@ QString Text(const std::string& utf8) {
 
 } // namespace
 
-TFoAggiorna::TFoAggiorna(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+TFoAggiorna::TFoAggiorna(QWidget* parent) : QDialog(parent, kFormWindowFlags) {
     setObjectName(QStringLiteral("FoAggiorna"));
     setWindowTitle(QStringLiteral("ACTUALIZACIONES DE SITUACIÓN"));
     setFixedSize(kClientWidth, kClientHeight);

@@ -13,9 +13,7 @@
 
 namespace exo {
 
-TFoMali::TFoMali(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+TFoMali::TFoMali(QWidget* parent) : QDialog(parent, kFormWindowFlags) {
     setObjectName(QStringLiteral("FoMali"));
     setWindowTitle(QStringLiteral("DEBILITAMIENTO ASTROLÓGICO / PATOLOGÍAS"));
     setFixedSize(1000, 560);

@@ -24,9 +24,7 @@ constexpr int kBoxesWidth = kWindowWidth - kBoxesLeft - 8;
 
 } // namespace
 
-TFoManut1::TFoManut1(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+TFoManut1::TFoManut1(QWidget* parent) : QDialog(parent, kFormWindowFlags) {
     setObjectName(QStringLiteral("FoManut1"));
     setWindowTitle(QStringLiteral("Manutenzione"));
     setFixedSize(kWindowWidth, kWindowHeight);

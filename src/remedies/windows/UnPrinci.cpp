@@ -11,9 +11,7 @@
 
 namespace exo {
 
-TFoPrinci::TFoPrinci(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+TFoPrinci::TFoPrinci(QWidget* parent) : QDialog(parent, kFormWindowFlags) {
     setObjectName(QStringLiteral("FoPrinci"));
     setWindowTitle(QStringLiteral("PRINCIPI CURATIVI"));
     setFixedSize(420, 520);

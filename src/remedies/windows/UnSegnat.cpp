@@ -14,9 +14,7 @@
 
 namespace exo {
 
-TFoSegnat::TFoSegnat(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+TFoSegnat::TFoSegnat(QWidget* parent) : QDialog(parent, kFormWindowFlags) {
     setObjectName(QStringLiteral("FoSegnat"));
     setWindowTitle(QStringLiteral("SIGNATURAS ASTROLÓGICAS "));
     setFixedSize(1232, 560);

@@ -24,9 +24,7 @@ constexpr int kRightWidth = kWindowWidth - kRight - 8;
 
 } // namespace
 
-TFoSintom2::TFoSintom2(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+TFoSintom2::TFoSintom2(QWidget* parent) : QDialog(parent, kFormWindowFlags) {
     setObjectName(QStringLiteral("FoSintom2"));
     setWindowTitle(QStringLiteral("SINTOMI E PIANTE"));
     setFixedSize(kWindowWidth, kWindowHeight);

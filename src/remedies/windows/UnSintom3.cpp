@@ -38,9 +38,7 @@ QToolButton* AddArrow(QWidget* parent, const char* name, Qt::ArrowType arrow,
 
 } // namespace
 
-TFoSintom3::TFoSintom3(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+TFoSintom3::TFoSintom3(QWidget* parent) : QDialog(parent, kFormWindowFlags) {
     setObjectName(QStringLiteral("FoSintom3"));
     setWindowTitle(QStringLiteral("PIANTE E SINTOMI"));
     setFixedSize(kWindowWidth, kWindowHeight);

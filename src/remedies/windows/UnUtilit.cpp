@@ -33,9 +33,7 @@ void ShowMemoText(QPlainTextEdit* memo, std::string_view text) {
 
 } // namespace
 
-TFoUtilit::TFoUtilit(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+TFoUtilit::TFoUtilit(QWidget* parent) : QDialog(parent, kFormWindowFlags) {
     setObjectName(QStringLiteral("FoUtilit"));
     setWindowTitle(QStringLiteral("Utility Ricerca"));
     setFixedSize(820, 560);
