@@ -118,16 +118,10 @@ class ClassificationWindowTest : public QObject {
     }
 
   private slots:
-    void init() {
-        folder_ = std::make_unique<test::ScratchFolder>();
-        errors_.clear();
-        SetErrorPresenter([this](const QString& text) { errors_ << text; });
-    }
+    void init() { test::StartInScratchFolder(folder_, errors_); }
     void cleanup() {
-        fault_seam::Reset();
         fault_seam::SetReadOnlyVolume(false);
-        SetErrorPresenter({});
-        folder_.reset();
+        test::EndInScratchFolder(folder_);
     }
 
     // Without the classification the three windows open on empty lists, quietly.

@@ -82,15 +82,8 @@ class RemedyBrowsersWindowTest : public QObject {
     }
 
   private slots:
-    void init() {
-        folder_ = std::make_unique<test::ScratchFolder>();
-        errors_.clear();
-        SetErrorPresenter([this](const QString& text) { errors_ << text; });
-    }
-    void cleanup() {
-        SetErrorPresenter({});
-        folder_.reset();
-    }
+    void init() { test::StartInScratchFolder(folder_, errors_); }
+    void cleanup() { test::EndInScratchFolder(folder_); }
 
     // 15 records fill the 14 rows and turn the page box red; the 15th stands on page 2.
     // 14 records fit one page.

@@ -140,16 +140,8 @@ class RemedyEditorsWindowTest : public QObject {
     QStringList errors_;
 
   private slots:
-    void init() {
-        folder_ = std::make_unique<test::ScratchFolder>();
-        errors_.clear();
-        SetErrorPresenter([this](const QString& text) { errors_ << text; });
-    }
-    void cleanup() {
-        fault_seam::Reset();
-        SetErrorPresenter({});
-        folder_.reset();
-    }
+    void init() { test::StartInScratchFolder(folder_, errors_); }
+    void cleanup() { test::EndInScratchFolder(folder_); }
 
     // ---- Loading and leaving -------------------------------------------------------------
 

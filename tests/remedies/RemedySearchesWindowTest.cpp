@@ -78,15 +78,8 @@ class RemedySearchesWindowTest : public QObject {
     }
 
   private slots:
-    void init() {
-        folder_ = std::make_unique<test::ScratchFolder>();
-        errors_.clear();
-        SetErrorPresenter([this](const QString& text) { errors_ << text; });
-    }
-    void cleanup() {
-        SetErrorPresenter({});
-        folder_.reset();
-    }
+    void init() { test::StartInScratchFolder(folder_, errors_); }
+    void cleanup() { test::EndInScratchFolder(folder_); }
 
     // The signature search for a planet and a sign: planet in either planetary signature,
     // sign in the zodiacal one, "Cualquier" for any; each remedy once, in list order.

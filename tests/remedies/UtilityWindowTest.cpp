@@ -114,16 +114,8 @@ class UtilityWindowTest : public QObject {
     std::string database() const { return folder_->read("OpzioneH/DBmain.rnd"); }
 
   private slots:
-    void init() {
-        folder_ = std::make_unique<test::ScratchFolder>();
-        errors_.clear();
-        SetErrorPresenter([this](const QString& text) { errors_ << text; });
-    }
-    void cleanup() {
-        fault_seam::Reset();
-        SetErrorPresenter({});
-        folder_.reset();
-    }
+    void init() { test::StartInScratchFolder(folder_, errors_); }
+    void cleanup() { test::EndInScratchFolder(folder_); }
 
     void opensOnTheRemedyDatabase() {
         const auto window = Opened<TFoUtilit>();

@@ -1,16 +1,35 @@
 #pragma once
 // What the knowledge-base window tests do to their windows: open one, read a box, press a
 // button, and click a list entry by its row or its text, as the user would.
+#include "TestFolder.h"
 #include "WindowTestHelpers.h"
+#include "platform/ErrorBox.h"
+#include "platform/SafeFiles.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStringList>
 #include <QtTest>
 
 #include <memory>
 
 namespace exo::test {
+
+// The start of each test: a new scratch program folder, and the texts the error box would
+// show collected in `errors` instead.
+inline void StartInScratchFolder(std::unique_ptr<ScratchFolder>& folder, QStringList& errors) {
+    folder = std::make_unique<ScratchFolder>();
+    errors.clear();
+    SetErrorPresenter([&errors](const QString& text) { errors << text; });
+}
+
+// The end of each test: no write armed to fail, the error box back, the folder removed.
+inline void EndInScratchFolder(std::unique_ptr<ScratchFolder>& folder) {
+    fault_seam::Reset();
+    SetErrorPresenter({});
+    folder.reset();
+}
 
 template <typename Window> std::unique_ptr<Window> Opened() {
     auto window = std::make_unique<Window>();
