@@ -94,6 +94,20 @@ class MainWindowTest : public QObject {
         qFatal("no window %s", name);
     }
 
+    // The object name of the modal window a main-window button opens (then closed), or an
+    // empty name when none opens.
+    QString modalOpenedBy(const char* button) {
+        QString opened;
+        WhenModal([&](QWidget* modal) {
+            opened = modal->objectName();
+            qobject_cast<QDialog*>(modal)->reject();
+        });
+        Child<QPushButton>(main_.get(), button)->click();
+        if (!QTest::qWaitFor([&] { return !opened.isEmpty(); }))
+            return {};
+        return opened;
+    }
+
   private slots:
     void init() {
         folder_ = std::make_unique<ScratchFolder>();
@@ -403,14 +417,7 @@ class MainWindowTest : public QObject {
         QVERIFY(main_->expertMode());
         for (const auto& o : openers) {
             QVERIFY2(shown(o.button), o.button);
-            QString opened;
-            WhenModal([&](QWidget* modal) {
-                opened = modal->objectName();
-                qobject_cast<QDialog*>(modal)->reject();
-            });
-            Child<QPushButton>(main_.get(), o.button)->click();
-            QTRY_VERIFY2(!opened.isEmpty(), o.button);
-            QCOMPARE(opened, QString::fromLatin1(o.window));
+            QCOMPARE(modalOpenedBy(o.button), QString::fromLatin1(o.window));
         }
         QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(QLatin1Char('\n'))));
     }
@@ -438,14 +445,7 @@ class MainWindowTest : public QObject {
                                  exo::TFoOrvex::kAdministratorWord);
             }
             QVERIFY2(button->isVisibleTo(button->parentWidget()), o.button);
-            QString opened;
-            WhenModal([&](QWidget* modal) {
-                opened = modal->objectName();
-                qobject_cast<QDialog*>(modal)->reject();
-            });
-            Child<QPushButton>(main_.get(), o.button)->click();
-            QTRY_VERIFY2(!opened.isEmpty(), o.button);
-            QCOMPARE(opened, QString::fromLatin1(o.window));
+            QCOMPARE(modalOpenedBy(o.button), QString::fromLatin1(o.window));
         }
         QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(QLatin1Char('\n'))));
     }
