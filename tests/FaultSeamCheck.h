@@ -191,6 +191,72 @@ class FaultSeamTest : public ::testing::Test {
                   << " steps stopped\n";
     }
 
+    // An operation with a commit point, after which its change is made whatever fails: the
+    // operation returns a warning instead of raising, and what it leaves the next start
+    // finishes. Each step fails in turn: before the commit the failure is raised and the
+    // folder is as before; after it the operation warns, the files below `committed` are
+    // already as after, and the next start leaves everything as after. The failures after
+    // the commit are never raised, and those before never warn. Then the operation is
+    // stopped at each step as Check does.
+    void CheckPastCommit(const std::string& what, const std::function<std::string()>& operation,
+                         const std::string& committed, const std::function<void()>& nextStart) {
+        SCOPED_TRACE(what);
+        const auto below = [&committed](const Snapshot& files) {
+            Snapshot part;
+            for (const auto& [name, bytes] : files) {
+                if (name == committed || name.rfind(committed + "/", 0) == 0)
+                    part[name] = bytes;
+            }
+            return part;
+        };
+        const Snapshot before = Take(folder_.path());
+        std::string warning;
+        const Snapshot after = After(before, [&] { warning = operation(); });
+        EXPECT_EQ(warning, "") << "a run without failures warned";
+        int step = 1;
+        int warned = 0;
+        for (;; ++step) {
+            PutBack(folder_.path(), before);
+            fault_seam::Reset();
+            fault_seam::Arm(step, fault_seam::Action::Fail, step % 2 ? EIO : ENOSPC);
+            bool failed = false;
+            warning.clear();
+            try {
+                warning = operation();
+            } catch (const InOutError&) {
+                failed = true;
+            }
+            const bool reached = fault_seam::Triggered();
+            fault_seam::Reset();
+            const Snapshot left = Take(folder_.path());
+            if (!reached) {
+                EXPECT_FALSE(failed);
+                EXPECT_EQ(left, after);
+                break;
+            }
+            if (failed) {
+                EXPECT_EQ(warned, 0) << "a failure at step " << step
+                                     << ", after the commit, was reported as a failure";
+                EXPECT_EQ(left, before) << "step " << step << ":" << Difference(before, left);
+                continue;
+            }
+            ++warned;
+            EXPECT_NE(warning, "") << "a failure at step " << step << " was reported as success";
+            EXPECT_EQ(below(left), below(after))
+                << "step " << step << ":" << Difference(after, left);
+            nextStart();
+            const Snapshot finished = Take(folder_.path());
+            EXPECT_EQ(finished, after)
+                << "step " << step << ", then the next start:" << Difference(after, finished);
+        }
+        const int stopped = StopAtEveryStep(
+            before, [&] { operation(); }, nextStart);
+        EXPECT_GT(warned, 0);
+        EXPECT_EQ(step - 1, stopped);
+        std::cout << "[ fault seam ] " << what << ": " << step - 1 << " steps failed (" << warned
+                  << " after the commit), " << stopped << " steps stopped\n";
+    }
+
     ScratchFolder folder_;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/FileJournal.h"
 #include "platform/NumberText.h"
 #include "platform/ProgramPaths.h"
+#include "platform/FolderLock.h"
 #include "platform/SafeFiles.h"
 #include "platform/TextFile.h"
 
@@ -52,14 +53,9 @@ std::string Utf8(const QString& text) {
     return text.toStdString();
 }
 
+// Through the platform's reader, which refuses a file too large to be the program's.
 QByteArray ReadBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw InOutError(Utf8(path), "open", Utf8(file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw InOutError(Utf8(path), "read", Utf8(file.errorString()));
-    return bytes;
+    return QByteArray::fromStdString(ReadFileBytes(Utf8(path)));
 }
 
 // A program-folder name as an absolute native path, spelt as it is on disk when it exists.
@@ -439,6 +435,8 @@ void FinishInterruptedBackup(const std::string& root) {
 }
 
 TransferResult BackupPersonalArchive(const std::string& root, const std::string& dateText) {
+    // The archive copied is one whole state: no change of it runs meanwhile.
+    const FolderLock owned;
     return Reported([&] {
         if (!QFileInfo(Native(root)).isDir())
             return Failed("Unidad " + root + " no está disponible");
@@ -507,6 +505,8 @@ std::optional<std::string> BackupFault(const std::string& folder) {
 }
 
 TransferResult RestorePersonalArchive(const std::string& root) {
+    // The restore owns the program folder from its first check to its last write.
+    const FolderLock owned;
     return Reported([&] {
         const QString folder = Native(BackupFolderOn(root));
         if (QFileInfo(Native(root)).isDir())

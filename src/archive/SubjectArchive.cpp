@@ -10,6 +10,7 @@
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
 #include "platform/FileJournal.h"
+#include "platform/FolderLock.h"
 #include "platform/NumberText.h"
 #include "platform/ProgramPaths.h"
 #include "platform/RecordFile.h"
@@ -237,6 +238,7 @@ namespace {
 // form opens on it.
 StoredSubject Store(const std::string& archive, const std::vector<SubjectEntry>& entries,
                     bool selectLast) {
+    const FolderLock owned; // from the keys read to the last record written
     CheckArchiveName(archive);
     if (entries.empty())
         return {};
@@ -362,6 +364,7 @@ StoredSubject StoreSubjects(const std::string& archive, const std::vector<Subjec
 
 void DeleteSubjectKey(const std::string& archive, std::int64_t position,
                       const std::string& textNumber) {
+    const FolderLock owned; // from the keys read to the last record written
     CheckArchiveName(archive);
     KeyRecords keys = KeyRecords::Load(KeyFileName(archive));
     if (position < 1 || position >= keys.size())
@@ -393,6 +396,7 @@ void DeleteSubjectKey(const std::string& archive, std::int64_t position,
 
 StoredSubject RewriteSubject(const std::string& archive, std::int64_t position, std::int64_t number,
                              std::int64_t notesNumber, const SubjectEntry& entry) {
+    const FolderLock owned; // from the keys read to the last record written
     CheckArchiveName(archive);
     CheckJulianDay(entry);
     SubjectEntry stored = entry;

@@ -9,6 +9,7 @@
 #include "platform/NumberText.h"
 #include "platform/SafeFiles.h"
 #include "platform/TextFile.h"
+#include "platform/TextImport.h"
 
 #include <QString>
 
@@ -61,6 +62,16 @@ std::string CsvLine(const std::vector<std::string>& cp1252Fields) {
         line += CsvField(Utf8FromCp1252(cp1252Fields[i]));
     }
     return line + "\r\n";
+}
+
+std::string Utf8CsvOfFile(const std::string& csvPath) {
+    // Spreadsheets save CSV in the system's code page as readily as in UTF-8: the file is taken
+    // as every import takes a user's text, then read as the UTF-8 CSV it stands for. Its lines
+    // keep their numbers, so a refused row is named by the line the user sees.
+    std::string utf8;
+    for (const std::string& line : DecodeUserText(ReadFileBytes(csvPath), csvPath))
+        utf8 += Utf8FromCp1252(line) + "\r\n";
+    return utf8;
 }
 
 } // namespace
@@ -233,7 +244,7 @@ std::vector<SubjectEntry> SubjectsOfCsv(std::string_view utf8) {
 }
 
 CsvImport ImportSubjectsCsv(const std::string& archive, const std::string& csvPath) {
-    const std::vector<SubjectEntry> entries = SubjectsOfCsv(ReadFileBytes(csvPath));
+    const std::vector<SubjectEntry> entries = SubjectsOfCsv(Utf8CsvOfFile(csvPath));
     CsvImport result;
     result.Count = static_cast<std::int64_t>(entries.size());
     if (!entries.empty())

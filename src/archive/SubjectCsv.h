@@ -1,6 +1,8 @@
 #pragma once
 // Subjects as CSV files (RFC 4180: comma separated, fields with a comma, a quote, a line end
-// or blanks at either end in double quotes, quotes doubled; UTF-8; CR LF; one header row).
+// or blanks at either end in double quotes, quotes doubled; CR LF; one header row). Exports
+// are UTF-8; an imported file may be UTF-8 or Windows-1252, found as platform/TextImport.h
+// finds the encoding of a user's text.
 // The columns, in this order:
 //
 //   name         the name as in the key, without trailing blanks (upper case on import)
@@ -59,7 +61,8 @@ struct CsvImport {
 };
 // Stores every subject of the file, as StoreSubject would one after another. Nothing is
 // written when a row is refused or a chart cannot be computed. Raises InOutError when the
-// file cannot be read (a folder among others).
+// file cannot be read (a folder among others), mixes the two encodings or holds a character
+// Windows-1252 cannot hold (naming the line).
 CsvImport ImportSubjectsCsv(const std::string& archive, const std::string& csvPath);
 
 } // namespace exo

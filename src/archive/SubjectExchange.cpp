@@ -12,6 +12,7 @@
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
 #include "platform/FileJournal.h"
+#include "platform/FolderLock.h"
 #include "platform/NumberText.h"
 #include "platform/ProgramPaths.h"
 #include "platform/SafeFiles.h"
@@ -90,6 +91,7 @@ void CreateArchiveFiles(const std::string& name) {
 } // namespace
 
 void EnsureBaseArchive() {
+    const FolderLock owned; // from the check that it is missing to its creation
     FinishInterruptedChange();
     if (FileExists("BASE.st1"))
         return;
@@ -106,6 +108,7 @@ void EnsureBaseArchive() {
 }
 
 void CreateArchive(const std::string& name) {
+    const FolderLock owned; // from the check that it is missing to its creation
     CheckArchiveName(name);
     if (FileExists(KeyFileName(name)))
         throw InOutError(ResolveProgramPath(KeyFileName(name)), "crear", "el archivo ya existe");
@@ -164,6 +167,7 @@ void WriteTextToEdit(const std::string& textFileName) {
 }
 
 void NoteArchiveUse(const std::string& archive) {
+    const FolderLock owned; // the list read is the list rewritten
     const std::vector<std::string> lines = ReadTextLines(kArchiveList);
     std::vector<std::string> names;
     for (std::size_t i = 0; i < lines.size() && i < kListedArchives; ++i)
@@ -267,6 +271,7 @@ bool ArchiveNeedsRepair(const std::string& name) {
 }
 
 ArchiveRepair RepairArchive(const std::string& name) {
+    const FolderLock owned; // from the tails measured to the files cut
     CheckArchiveName(name);
     FinishInterruptedChange();
     for (const std::string& file : {KeyFileName(name), SubjectFileName(name)}) {

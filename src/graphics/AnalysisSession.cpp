@@ -26,33 +26,6 @@ std::size_t At(int index) {
     return static_cast<std::size_t>(index);
 }
 
-// The chart state borrowed by the planetary-powers run goes back to the normal chart when
-// the run ends, also when it fails halfway: the other windows read the same chart.
-class NormalChartRestored {
-  public:
-    NormalChartRestored(const AnalysisSession::ChartRecompute& recompute, ChartState& chart)
-        : recompute_(recompute), chart_(chart) {}
-    ~NormalChartRestored() noexcept(false) {
-        if (!recompute_)
-            return;
-        if (std::uncaught_exceptions() > 0) {
-            try {
-                recompute_(chart_);
-            } catch (...) {
-                // The first error is the one reported.
-            }
-            return;
-        }
-        recompute_(chart_);
-    }
-    NormalChartRestored(const NormalChartRestored&) = delete;
-    NormalChartRestored& operator=(const NormalChartRestored&) = delete;
-
-  private:
-    const AnalysisSession::ChartRecompute& recompute_;
-    ChartState& chart_;
-};
-
 // The canvas is the active chart window while a page is drawn on it.
 class AnalysisCanvas {
   public:
@@ -169,9 +142,23 @@ void AnalysisSession::DrawFirstPage(DrawingTarget& dc) {
 }
 
 void AnalysisSession::runPowers(DrawingTarget& dc, AnalysisPage page) {
-    const NormalChartRestored restored(recompute_, chart_);
-    powersMarks_ = RunPlanetaryPowersScoring(chart_);
-    DrawAnalysisPage(surface_, dc, page, chart_, {clicks_, powersMarks_});
+    // The chart state borrowed by the planetary-powers run goes back to the normal chart when
+    // the run ends, also when it fails halfway: the other windows read the same chart. A
+    // failure of that restoring is reported only when the run itself went well.
+    try {
+        powersMarks_ = RunPlanetaryPowersScoring(chart_);
+        DrawAnalysisPage(surface_, dc, page, chart_, {clicks_, powersMarks_});
+    } catch (...) {
+        try {
+            if (recompute_)
+                recompute_(chart_);
+        } catch (...) {
+            // The first error is the one reported.
+        }
+        throw;
+    }
+    if (recompute_)
+        recompute_(chart_);
 }
 
 void AnalysisSession::PressButton(DrawingTarget& dc, int button) {

@@ -29,8 +29,8 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-// Decodes one UTF-8 sequence at text[i]; advances i. Returns false for a malformed one
-// (i then moves past one byte).
+} // namespace
+
 bool NextUtf8(std::string_view text, std::size_t& i, char32_t& cp) {
     const auto lead = static_cast<unsigned char>(text[i]);
     int extra;
@@ -68,7 +68,6 @@ bool NextUtf8(std::string_view text, std::size_t& i, char32_t& cp) {
     i += extra + 1;
     return true;
 }
-} // namespace
 
 char32_t CodePointOfCp1252(unsigned char byte) {
     if (byte >= 0x80 && byte <= 0x9F)

@@ -19,6 +19,10 @@ char32_t CodePointOfCp1252(unsigned char byte);
 // The Windows-1252 byte of a code point, or nothing when it has none.
 bool Cp1252OfCodePoint(char32_t codePoint, unsigned char& byte);
 
+// Decodes the UTF-8 sequence at text[i] and moves i past it. A malformed sequence (cut
+// short, overlong, a surrogate, beyond U+10FFFF) gives false and moves i past one byte.
+bool NextUtf8(std::string_view text, std::size_t& i, char32_t& codePoint);
+
 std::string Utf8FromCp1252(std::string_view bytes);
 // Characters that Windows-1252 cannot hold, and malformed UTF-8, become '?'.
 std::string Cp1252FromUtf8(std::string_view utf8);

@@ -1,6 +1,8 @@
 #pragma once
-// The application-level handler for errors that escape a window's event handler: the
-// standard error box is shown and the action stops there, the program goes on.
+// The one boundary for errors in the windows: whatever escapes an event handler (a file or
+// conversion error, a lack of memory, any other exception) is shown in the standard error box
+// and the action stops there. The program goes on, and every text the user typed stays in its
+// widget: nothing here touches a window.
 #include "platform/Errors.h"
 
 #include <QApplication>
@@ -13,6 +15,10 @@ namespace exo {
 // The text of the standard error box for an error, in the program's language.
 QString StandardErrorText(const std::exception& error);
 
+// The text for the exception being handled, inside a catch block: the error's own text for
+// a file or conversion error, a Spanish sentence saying what happened for any other.
+QString CurrentErrorText() noexcept;
+
 // Shows the standard error box (a modal critical message with an OK button).
 void ShowStandardError(const QString& text);
 
@@ -20,8 +26,8 @@ void ShowStandardError(const QString& text);
 // opening a modal box; an empty presenter restores the box.
 void SetErrorPresenter(std::function<void(const QString&)> presenter);
 
-// Runs one action of a window's handler; a file or conversion failure shows the standard
-// error box and stops the action there. Returns whether the action ran to its end.
+// Runs one action of a window's handler; any failure shows the standard error box and stops
+// the action there. Returns whether the action ran to its end.
 template <class Action> bool RunChecked(Action&& action);
 
 class ExoApplication : public QApplication {
@@ -34,10 +40,8 @@ template <class Action> bool RunChecked(Action&& action) {
     try {
         action();
         return true;
-    } catch (const InOutError& error) {
-        ShowStandardError(StandardErrorText(error));
-    } catch (const ConvertError& error) {
-        ShowStandardError(StandardErrorText(error));
+    } catch (...) {
+        ShowStandardError(CurrentErrorText());
     }
     return false;
 }

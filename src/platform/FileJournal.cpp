@@ -1,6 +1,7 @@
 #include "platform/FileJournal.h"
 
 #include "platform/Errors.h"
+#include "platform/FolderLock.h"
 #include "platform/ProgramPaths.h"
 #include "platform/SafeFiles.h"
 
@@ -195,54 +196,13 @@ void RollBackJournal(const std::string& path) {
     RemoveFile(path);
 }
 
-// Changes made by several processes on one program folder (the program and the tool) take
-// turns: the folder itself is locked while a change runs or an interrupted one is rolled
-// back, so that no process rolls back a change that another is still making. The lock
-// counts within the process, so the rollback a change starts with does not wait for the
-// change itself. No file is made for it; a folder that cannot be opened goes unlocked.
-int& FolderLockDepth() {
-    static int depth = 0;
-    return depth;
-}
-
-int& FolderLockDescriptor() {
-    static int fd = -1;
-    return fd;
-}
-
-void LockFolder() {
-    if (FolderLockDepth()++ > 0)
-        return;
-    const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-        }
-    }
-    FolderLockDescriptor() = fd;
-}
-
-void UnlockFolder() {
-    if (--FolderLockDepth() > 0)
-        return;
-    if (FolderLockDescriptor() >= 0)
-        ::close(FolderLockDescriptor());
-    FolderLockDescriptor() = -1;
-}
-
-struct FolderLocked {
-    FolderLocked() { LockFolder(); }
-    ~FolderLocked() { UnlockFolder(); }
-    FolderLocked(const FolderLocked&) = delete;
-    FolderLocked& operator=(const FolderLocked&) = delete;
-};
-
 } // namespace
 
 bool FinishInterruptedChange() {
     const std::string path = ResolveProgramPath(kJournalName);
     if (!Exists(path))
         return false;
-    const FolderLocked locked;
+    const FolderLock locked;
     if (!Exists(path))
         return false; // another process has just finished with it
     RollBackJournal(path);
@@ -250,6 +210,9 @@ bool FinishInterruptedChange() {
 }
 
 int CleanProgramFolder() {
+    // The leftovers belong to the change that made them: they go only while no change runs
+    // (rule 6 of FolderLock.h).
+    const FolderLock locked;
     FinishInterruptedChange();
     // Only a program folder is cleaned: the tool may run in any folder, where names like
     // these may be the user's own.
@@ -272,13 +235,7 @@ int CleanProgramFolder() {
 }
 
 FileChange::FileChange() : journal_(ResolveProgramPath(kJournalName)) {
-    LockFolder();
-    try {
-        FinishInterruptedChange();
-    } catch (...) {
-        UnlockFolder();
-        throw;
-    }
+    FinishInterruptedChange();
 }
 
 FileChange::~FileChange() {
@@ -291,7 +248,6 @@ FileChange::~FileChange() {
             // The journal stays; the next start or change finishes the rollback.
         }
     }
-    UnlockFolder();
 }
 
 void FileChange::RemoveLinks() noexcept {

@@ -15,8 +15,8 @@
 //  3. The change writes its files, each write synced before the next.
 //  4. commit() removes the journal and syncs the folder. This removal is the commit point;
 //     the NAME.previo links go after it (one left by a kill is removed at the next start).
-// Changes of several processes on one program folder take turns: a change holds a lock on the
-// folder from its start to its end, and so does a rollback.
+// Changes of several processes on one program folder take turns: a change holds the folder lock
+// exclusive from its start to its end, and so does a rollback (FolderLock.h gives the rules).
 // Any failure before 4 rolls every declared file back (rollback is idempotent: a rollback
 // cut short is simply done again). A failure in the rollback itself leaves the journal for
 // the next start.
@@ -38,6 +38,8 @@
 //     'R':  4 bytes: number of ranges R; R times: 8 bytes offset, 4 bytes length N, N old
 //           bytes (ranges lie inside the old size; bytes past it are cut on rollback)
 //   end     32    SHA-256 of every byte before it
+#include "platform/FolderLock.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -85,6 +87,7 @@ class FileChange {
     void putEntry(char kind, bool existed, const std::string& path, std::int64_t size);
     void RemoveLinks() noexcept;
 
+    FolderLock lock_; // first: held from before the journal is read to after the last write
     std::string journal_;
     std::string entries_; // the declared entries, as the journal holds them
     std::uint32_t entryCount_ = 0;

@@ -2,10 +2,13 @@
 
 #include "platform/Errors.h"
 #include "platform/FileDescriptor.h"
+#include "platform/FolderLock.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <map>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
@@ -22,6 +25,7 @@ namespace fault_seam {
 namespace {
 
 struct SeamState {
+    std::string pauseFile; // for Action::Pause
     std::int64_t taken = 0;
     std::int64_t armedAt = 0; // 0: not armed
     Action action = Action::Fail;
@@ -34,6 +38,17 @@ struct SeamState {
 SeamState& State() {
     static SeamState state;
     return state;
+}
+
+// Says where the process stands by creating the pause file, then waits until the test
+// removes it (or kills the process). Outside the seam's count: no step of its own.
+void WaitAtPause(const std::string& file) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd >= 0)
+        ::close(fd);
+    struct stat info {};
+    while (::stat(file.c_str(), &info) == 0)
+        ::usleep(2000);
 }
 
 } // namespace
@@ -77,12 +92,55 @@ bool Pass() {
     state.triggered = true;
     if (state.action == Action::Stop)
         ::_exit(kStoppedStatus);
+    if (state.action == Action::Pause) {
+        WaitAtPause(state.pauseFile);
+        return true;
+    }
     if (state.action == Action::PartialWrite) {
         state.partialNow = true;
         return true;
     }
     errno = state.error;
     return false;
+}
+
+bool ArmFromEnvironment() {
+#ifdef EXORVEX_TEST_SEAM
+    const char* armed = std::getenv(kEnvironmentSeam);
+    if (!armed || !*armed)
+        return false;
+    // STEP:ACTION[:ERROR], ACTION one of fail, stop, partial, pause.
+    const std::string text = armed;
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos)
+        return false;
+    char* end = nullptr;
+    const long long step = std::strtoll(text.c_str(), &end, 10);
+    if (end != text.c_str() + colon || step <= 0)
+        return false;
+    const std::size_t second = text.find(':', colon + 1);
+    const std::string action = text.substr(colon + 1, second == std::string::npos
+                                                          ? std::string::npos
+                                                          : second - colon - 1);
+    const int error = second == std::string::npos ? EIO : std::atoi(text.c_str() + second + 1);
+    const std::map<std::string, Action> actions = {{"fail", Action::Fail},
+                                                   {"stop", Action::Stop},
+                                                   {"partial", Action::PartialWrite},
+                                                   {"pause", Action::Pause}};
+    const auto found = actions.find(action);
+    if (found == actions.end())
+        return false;
+    if (found->second == Action::Pause) {
+        const char* file = std::getenv(kEnvironmentPauseFile);
+        if (!file || !*file)
+            return false;
+        State().pauseFile = file;
+    }
+    Arm(step, found->second, error > 0 ? error : EIO);
+    return true;
+#else
+    return false;
+#endif
 }
 
 bool TakePartialWrite() {
@@ -213,6 +271,12 @@ std::string ReadFileBytes(const std::string& path) {
         Fail(path, "size", errno);
     if (S_ISDIR(info.st_mode))
         Fail(path, "read", EISDIR);
+    if (info.st_size > kLargestWholeRead)
+        throw InOutError(path, "read",
+                         "mide " + std::to_string(info.st_size) +
+                             " bytes, más de lo que el programa lee de una vez (" +
+                             std::to_string(kLargestWholeRead) +
+                             "); no es un archivo del programa o está dañado");
     std::string bytes;
     if (info.st_size > 0)
         bytes.reserve(static_cast<std::size_t>(info.st_size));
@@ -225,6 +289,11 @@ std::string ReadFileBytes(const std::string& path) {
             Fail(path, "read", errno);
         if (got == 0)
             break;
+        // A file that grows while it is read (a device, a pipe) meets the same limit.
+        if (bytes.size() + static_cast<std::size_t>(got) > kLargestWholeRead)
+            throw InOutError(path, "read",
+                             "mide más de lo que el programa lee de una vez (" +
+                                 std::to_string(kLargestWholeRead) + " bytes)");
         bytes.append(buffer, static_cast<std::size_t>(got));
     }
     return bytes;
@@ -287,6 +356,7 @@ void RefuseSpecialOutput(const std::string& path) {
 }
 
 void ReplaceFileBytes(const std::string& path, std::string_view bytes, const char* action) {
+    const FolderLock owned; // every write has the folder to itself
     RefuseSpecialOutput(path);
     std::string temporary = path + ".tmp-XXXXXX";
     if (fault_seam::ReadOnlyVolume())
@@ -315,6 +385,7 @@ void ReplaceFileBytes(const std::string& path, std::string_view bytes, const cha
 }
 
 void AppendRecordBytes(const std::string& path, std::string_view bytes, std::size_t recordSize) {
+    const FolderLock owned; // every write has the folder to itself
     if (recordSize == 0 || bytes.size() % recordSize != 0)
         throw InOutError(path, "append", "registros incompletos");
     const int fd = OpenForWriting(path, O_WRONLY);
@@ -341,6 +412,7 @@ void AppendRecordBytes(const std::string& path, std::string_view bytes, std::siz
 }
 
 void WriteBytesAt(const std::string& path, std::int64_t offset, std::string_view bytes) {
+    const FolderLock owned; // every write has the folder to itself
     const int fd = OpenForWriting(path, O_WRONLY);
     if (fd < 0)
         Fail(path, "write", errno);
@@ -352,6 +424,7 @@ void WriteBytesAt(const std::string& path, std::int64_t offset, std::string_view
 }
 
 void TruncateFile(const std::string& path, std::int64_t size) {
+    const FolderLock owned; // every write has the folder to itself
     const int fd = OpenForWriting(path, O_WRONLY);
     if (fd < 0)
         Fail(path, "truncate", errno);
@@ -362,6 +435,7 @@ void TruncateFile(const std::string& path, std::int64_t size) {
 }
 
 void RemoveFile(const std::string& path) {
+    const FolderLock owned; // every write has the folder to itself
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0)
         return;
@@ -373,6 +447,7 @@ void RemoveFile(const std::string& path) {
 }
 
 void RenameFile(const std::string& from, const std::string& to) {
+    const FolderLock owned; // every write has the folder to itself
     if (fault_seam::ReadOnlyVolume())
         Fail(from, "rename", EROFS);
     if (!fault_seam::Pass() || ::rename(from.c_str(), to.c_str()) != 0)
@@ -383,6 +458,7 @@ void RenameFile(const std::string& from, const std::string& to) {
 }
 
 void CreateFolder(const std::string& path) {
+    const FolderLock owned; // every write has the folder to itself
     if (fault_seam::ReadOnlyVolume())
         Fail(path, "mkdir", EROFS);
     if (!fault_seam::Pass() || ::mkdir(path.c_str(), 0755) != 0)

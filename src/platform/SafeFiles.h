@@ -12,6 +12,8 @@
 //  3. A failed routine removes its temporary file and leaves the old file as it was.
 //  4. An output that exists and is not a regular file (a device, a pipe, a folder) is
 //     refused rather than replaced.
+//  5. Every routine that writes holds the program folder's lock (FolderLock.h) while it
+//     runs; a change of several steps holds it around all of them.
 //
 // Paths here are native UTF-8 paths; program-folder names go through ResolveProgramPath
 // first.
@@ -35,7 +37,12 @@ std::string ErrorNumberText(int error);
 // naming it when it cannot be opened.
 FileDescriptor OpenForReading(const std::string& path);
 
-// The whole file, opened for reading only; raises InOutError when it cannot be read.
+// The largest file read whole: far beyond any file of the program, so that a damaged or
+// foreign file (a huge sparse file on an update disk) is refused instead of exhausting memory.
+inline constexpr std::int64_t kLargestWholeRead = std::int64_t{256} << 20;
+
+// The whole file, opened for reading only; raises InOutError when it cannot be read or is
+// larger than kLargestWholeRead.
 std::string ReadFileBytes(const std::string& path);
 // `length` bytes from `offset`, as far as the file reaches; raises InOutError.
 std::string ReadBytesAt(const std::string& path, std::int64_t offset, std::size_t length);
@@ -101,6 +108,10 @@ enum class Action {
     // A write step writes half its bytes and then fails with ENOSPC, as on a disk that
     // fills up in the middle of a record; any other step passes.
     PartialWrite,
+    // The process says it has reached the step by creating the pause file and waits there
+    // until the file is removed, then takes the step: how a test runs a second process in
+    // the middle of this one's change, or kills it there.
+    Pause,
 };
 
 // Arms the seam: the n-th step from now (1-based) fails or stops.
@@ -116,6 +127,14 @@ std::int64_t StepsTaken();
 bool Triggered();
 // Exit status of a process that the seam stopped.
 inline constexpr int kStoppedStatus = 77;
+
+// The tool and the program of a test build arm the seam at their start from the environment:
+// EXORVEX_FAULT_SEAM="STEP:ACTION[:ERROR]" (ACTION fail, stop, partial or pause; ERROR an
+// error number, EIO when left out) and, for pause, EXORVEX_FAULT_PAUSE_FILE. A build made
+// without EXORVEX_TEST_SEAM (an installed package) ignores both. Returns whether it armed.
+inline constexpr const char* kEnvironmentSeam = "EXORVEX_FAULT_SEAM";
+inline constexpr const char* kEnvironmentPauseFile = "EXORVEX_FAULT_PAUSE_FILE";
+bool ArmFromEnvironment();
 
 // Called by every routine before each step: false (errno set) when the step must fail.
 bool Pass();

@@ -1,6 +1,7 @@
 #include "remedies/CompoundSearch.h"
 
 #include "astro/TextHelpers.h"
+#include "platform/FolderLock.h"
 #include "platform/SortedStringList.h"
 #include "platform/TextFile.h"
 #include "remedies/BrowserRules.h"
@@ -68,6 +69,8 @@ std::vector<std::string> CompoundCriteriaList(CompoundKind kind) {
 }
 
 std::vector<std::string> OpenCompoundSearch(CompoundKind kind) {
+    // The list of remedies is written from the repertory just read: one owner throughout.
+    const FolderLock owned;
     if (kind == CompoundKind::Therapies)
         WriteRepertoryRemedyNames();
     return CompoundCriteriaList(kind);
@@ -86,6 +89,8 @@ std::vector<NameCounterRecord> CountedRecords(const std::vector<std::string>& na
 }
 
 std::vector<std::string> RunCompoundCount(CompoundKind kind, const CriteriaBoxes& boxes) {
+    // The counters written are those of the records read: no update may come between.
+    const FolderLock owned;
     const KindFiles& files = FilesOf(kind);
     const std::vector<std::string> names = ReadTextLines(files.counterSource);
     const std::vector<CompoundRow> rows = kind == CompoundKind::Symptoms

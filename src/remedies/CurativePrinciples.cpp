@@ -1,7 +1,8 @@
 #include "remedies/CurativePrinciples.h"
 
 #include "astro/TextHelpers.h"
-#include "platform/TextFile.h"
+#include "platform/FolderLock.h"
+#include "platform/TextImport.h"
 #include "remedies/RecordAccess.h"
 
 namespace exo {
@@ -20,7 +21,8 @@ std::vector<PrincipleRecord> PrinciplesFromText(const std::vector<std::string>& 
 }
 
 std::vector<PrincipleRecord> WritePrinciples() {
-    std::vector<PrincipleRecord> records = PrinciplesFromText(ReadTextLines(kPrinciplesSource));
+    const FolderLock owned; // from the source read to the last file written
+    std::vector<PrincipleRecord> records = PrinciplesFromText(ReadUserTextLines(kPrinciplesSource));
     WriteAllRecords(kPrinciplesFile, records);
     return records;
 }

@@ -33,8 +33,9 @@ struct PrincipleRecord {
 // The 15 records of the lines of Principi.txt: five lines a record, in reading order, each
 // in capitals (a-z) and cut to 40 characters; lines missing at the end read as empty.
 std::vector<PrincipleRecord> PrinciplesFromText(const std::vector<std::string>& lines);
-// "Genera archivio": reads Principi.txt and replaces Principi.sto whole. Raises InOutError
-// when Principi.txt is missing; Principi.sto is then left as it was.
+// "Genera archivio": reads Principi.txt as a user's text (platform/TextImport.h: Windows-1252
+// or UTF-8) and replaces Principi.sto whole. Raises InOutError when Principi.txt is missing
+// or refused; Principi.sto is then left as it was.
 std::vector<PrincipleRecord> WritePrinciples();
 
 } // namespace exo

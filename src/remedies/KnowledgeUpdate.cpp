@@ -2,6 +2,7 @@
 
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
+#include "platform/FolderLock.h"
 #include "platform/SafeFiles.h"
 #include "remedies/KnowledgeFiles.h"
 
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
@@ -32,6 +34,14 @@ namespace exo {
 //     removed after the last: while it is there, the installed folder's identity tells
 //     whether the exchange was made, and FinishInterruptedUpdate finishes or rolls back.
 //  4. The edition kept for undo is moved aside, not removed, until the exchange is made.
+//  5. Nothing on an update disk is followed: its OpzioneH and every file in it are opened
+//     relative to the disk's folder with O_NOFOLLOW and checked with fstat, so a link, a
+//     device or a pipe put there (even after the listing) is refused, never read.
+//  6. The staged edition is read again just before the exchange and must be, file for file,
+//     the bytes that were checked; nothing else may lie in it.
+//  7. The exchange is the commit. What follows it cannot make the install fail: its failure
+//     leaves the journal, which finishes the change at the next start, and is told as a
+//     warning.
 //
 // ---- The manifest ------------------------------------------------------------------------
 //
@@ -42,10 +52,12 @@ namespace exo {
 //   8       4     number of files F (at most 65 535)
 //   12            F entries, in any order, each:
 //     0     2     length L of the name (1 to 255)
-//     2     L     the file's name as it is on the disk (UTF-8), no "/" nor NUL, not "." or
-//                 "..", not "Manifesto.agg"; no two names equal in any letter case
+//     2     L     the file's name as it is on the disk (UTF-8), no "/", "\", NUL nor other
+//                 control character, not "." or "..", not "Manifesto.agg"; no two names
+//                 equal in any letter case
 //     2+L   8     size in bytes
-//     10+L  8     write time, seconds since 1970-01-01 UTC (signed)
+//     10+L  8     write time, seconds since 1970-01-01 UTC (signed), from 1980-01-01 to one
+//                 day after the installing computer's clock
 //     18+L  4     nanoseconds of the write time (below 1 000 000 000)
 //     22+L  32    SHA-256 of the file's bytes
 //   end     32    SHA-256 of every byte before it
@@ -66,6 +78,19 @@ constexpr const char* kManifestMagic = "EXOAGM01";
 constexpr const char* kJournalMagic = "EXOAGJ01";
 constexpr std::size_t kDigestSize = 32;
 constexpr std::size_t kMostManifestFiles = 65535;
+
+// The bounds of a date an update may install: 1980-01-01 00:00 UTC, before any file of the
+// knowledge base and the first date a FAT volume keeps, and one day after the clock, which is
+// more than any time zone or clock drift between the packing and the installing computer.
+constexpr std::int64_t kEarliestWriteTime = 315532800;
+constexpr std::int64_t kMostAheadOfClock = 86400;
+
+const char* const kLinkRefusal = "es un enlace simbólico; una actualización no sigue enlaces";
+const char* const kFolderRefusal =
+    "es una carpeta; la carpeta OpzioneH de una actualización lleva solo archivos";
+const char* const kSpecialRefusal =
+    "no es un archivo normal (un dispositivo, una tubería o un socket); una actualización "
+    "lleva solo archivos";
 
 UpdateFileCopy& CopyFunction() {
     static UpdateFileCopy copy;
@@ -91,6 +116,17 @@ std::string Join(const std::string& folder, const std::string& name) {
 std::string Leaf(const std::string& programName) {
     const std::size_t slash = programName.rfind('\\');
     return Utf8FromCp1252(slash == std::string::npos ? programName : programName.substr(slash + 1));
+}
+
+// A name from a disk as a message shows it: a control character it holds would break the
+// line of the tool and the error box, and is shown as "?".
+std::string Printable(std::string name) {
+    for (char& c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F)
+            c = '?';
+    }
+    return name;
 }
 
 [[noreturn]] void Refuse(const std::string& path, const std::string& why) {
@@ -147,12 +183,16 @@ std::optional<std::string> EntryNamed(const std::string& folder, const std::stri
     return std::nullopt;
 }
 
+WriteTime TimeOf(const struct stat& info) {
+    return {static_cast<std::int64_t>(info.st_mtim.tv_sec),
+            static_cast<std::uint32_t>(info.st_mtim.tv_nsec)};
+}
+
 WriteTime WriteTimeOf(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0)
         throw InOutError(path, "size", ErrorNumberText(errno));
-    return {static_cast<std::int64_t>(info.st_mtim.tv_sec),
-            static_cast<std::uint32_t>(info.st_mtim.tv_nsec)};
+    return TimeOf(info);
 }
 
 // Gives a staged copy the write time of its original, and syncs it (one step of the seam).
@@ -165,6 +205,43 @@ void SetWriteTime(const std::string& path, const WriteTime& time) {
                                {time.seconds, static_cast<long>(time.nanoseconds)}};
     if (!fault_seam::Pass() || ::futimens(file.get(), times) != 0 || ::fsync(file.get()) != 0)
         throw InOutError(path, "write", ErrorNumberText(errno));
+}
+
+// A date as a refusal shows it: as the window would, or in seconds when no calendar holds it.
+std::string TimeShown(const WriteTime& time) {
+    const std::string text = EditionDateText(time);
+    return text.empty() ? std::to_string(time.seconds) + " s desde 1970" : text;
+}
+
+// Why a write time cannot be installed, or nothing when it can.
+std::optional<std::string> WriteTimeFault(const WriteTime& time) {
+    if (time.nanoseconds >= 1000000000u)
+        return "fecha no válida (" + std::to_string(time.nanoseconds) + " nanosegundos)";
+    if (time.seconds < kEarliestWriteTime)
+        return "fecha anterior a 1980 (" + TimeShown(time) + ")";
+    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    if (time.seconds > now + kMostAheadOfClock)
+        return "fecha posterior a mañana (" + TimeShown(time) +
+               "); revise el reloj del ordenador que preparó el disco";
+    return std::nullopt;
+}
+
+// Why a name on an update disk or in its manifest cannot be a file of OpzioneH, or nothing.
+std::optional<std::string> NameFault(const std::string& name) {
+    if (name.empty() || name.size() > 255)
+        return "el nombre está vacío o tiene más de 255 bytes";
+    if (name == "." || name == "..")
+        return "el nombre es una parte de una ruta (\"" + name + "\")";
+    for (const char c : name) {
+        if (c == '/' || c == '\\')
+            return std::string("el nombre tiene una parte de una ruta (\"") + c + "\")";
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F)
+            return "el nombre tiene un carácter de control";
+    }
+    return std::nullopt;
 }
 
 // A folder and everything in it, file by file (each a step of the seam); nothing when it is
@@ -185,7 +262,8 @@ void RemoveTree(const std::string& path) {
     SyncFolder(slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash));
 }
 
-// Two folders of one parent change names at once.
+// Two folders of one parent change names at once. The caller syncs the parent: the exchange
+// is made once this returns, whatever the sync says.
 void ExchangeFolders(const std::string& a, const std::string& b) {
     if (!fault_seam::Pass() ||
         ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) != 0) {
@@ -195,7 +273,21 @@ void ExchangeFolders(const std::string& a, const std::string& b) {
                              "el sistema de archivos no permite intercambiar dos carpetas");
         throw InOutError(a, "rename", ErrorNumberText(error));
     }
-    SyncFolder(".");
+}
+
+// The warning of an install or undo whose exchange was made and a later step failed: what is
+// done, the error, and what the next start removes (rule 7).
+std::string DoneWithWarning(const std::string& done, const InOutError& error) {
+    std::string left;
+    for (const char* name : {kIncomingEdition, kDiscardedEdition, kUpdateJournal}) {
+        if (Exists(name))
+            left += (left.empty() ? "" : ", ") + std::string(name);
+    }
+    std::string text = done + ", pero falló un paso posterior: " + error.what() + ".";
+    if (left.empty())
+        return text + " El cambio puede no haber llegado aún al disco.";
+    return text + " Lo que queda en la carpeta del programa (" + left +
+           ") se quita al próximo inicio del programa.";
 }
 
 // ---- Little-endian fields ----------------------------------------------------------------
@@ -256,15 +348,9 @@ std::string ManifestBytes(const std::vector<ManifestEntry>& entries) {
     return bytes + Digest(bytes);
 }
 
-bool IsPlainName(const std::string& name) {
-    return !name.empty() && name.size() <= 255 && name != "." && name != ".." &&
-           name.find('/') == std::string::npos && name.find('\0') == std::string::npos &&
-           Folded(name) != Folded(kUpdateManifest);
-}
-
-// The entries of a manifest; raises InOutError naming it when it is damaged.
-std::vector<ManifestEntry> ParseManifest(const std::string& path) {
-    const std::string bytes = ReadFileBytes(path);
+// The entries of the manifest read from `path`; raises InOutError naming it when it is
+// damaged.
+std::vector<ManifestEntry> ParseManifest(const std::string& bytes, const std::string& path) {
     const auto damaged = [&](const std::string& why) { Refuse(path, "manifiesto dañado: " + why); };
     if (bytes.size() < 12 + kDigestSize || bytes.compare(0, 8, kManifestMagic) != 0)
         damaged("no empieza como un manifiesto de actualización");
@@ -286,16 +372,158 @@ std::vector<ManifestEntry> ParseManifest(const std::string& path) {
         entry.digest = in.text(kDigestSize);
         if (!in.ok)
             break;
-        if (!IsPlainName(entry.name) || !seen.emplace(Folded(entry.name), true).second)
-            damaged("nombre de archivo no válido o repetido");
-        if (entry.time.nanoseconds >= 1000000000u)
-            damaged("fecha no válida");
+        const std::string shown = "\"" + Printable(entry.name) + "\": ";
+        if (const auto fault = NameFault(entry.name))
+            damaged(shown + *fault);
+        if (Folded(entry.name) == Folded(kUpdateManifest) ||
+            !seen.emplace(Folded(entry.name), true).second)
+            damaged(shown + "nombre repetido");
+        if (const auto fault = WriteTimeFault(entry.time))
+            damaged(shown + *fault);
         entries.push_back(std::move(entry));
     }
     if (!in.ok || in.at != body.size())
         damaged("su longitud no corresponde a sus entradas");
     return entries;
 }
+
+// ---- Update disks --------------------------------------------------------------------------
+
+// A file as it was read to be staged.
+struct SourceFile {
+    std::string bytes;
+    WriteTime time;
+};
+
+SourceFile ReadInstalled(const std::string& path) {
+    return {ReadFileBytes(path), WriteTimeOf(path)};
+}
+
+// The OpzioneH folder of an update disk, held open: every entry is looked at and opened
+// relative to it without following a link (rule 5), so that no name on the disk leads
+// outside it, not even one changed after it was checked.
+class UpdateDisk {
+  public:
+    // Opens FOLDER, which must be a folder itself and not a link to one.
+    explicit UpdateDisk(const std::string& folder) : path_(folder), folder_(Open(folder)) {}
+
+    const std::string& path() const { return path_; }
+
+    // Whether FOLDER (followed) is this one.
+    bool is(const std::string& folder) const {
+        struct stat mine {
+        }, other{};
+        return ::fstat(folder_.get(), &mine) == 0 && ::stat(folder.c_str(), &other) == 0 &&
+               mine.st_dev == other.st_dev && mine.st_ino == other.st_ino;
+    }
+
+    // The files of the disk, by name, sorted; refuses the disk at its first entry that is no
+    // plain file (see KnowledgeUpdate.h). Leftovers of interrupted writes are left out.
+    std::vector<std::string> files() const {
+        const int fd = ::openat(folder_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
+        if (!dir) {
+            const int error = errno;
+            if (fd >= 0)
+                ::close(fd);
+            throw InOutError(path_, "read", ErrorNumberText(error));
+        }
+        std::vector<std::string> names;
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..")
+                names.push_back(name);
+        }
+        ::closedir(dir);
+        std::sort(names.begin(), names.end());
+        std::vector<std::string> files;
+        for (const std::string& name : names) {
+            const std::string path = Join(path_, Printable(name));
+            if (const auto fault = NameFault(name))
+                Refuse(path, *fault);
+            struct stat info {};
+            if (::fstatat(folder_.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+                throw InOutError(path, "size", ErrorNumberText(errno));
+            RefuseUnlessRegular(path, info);
+            if (!IsLeftoverTemporary(name) && !IsStagedLeftover(name))
+                files.push_back(name);
+        }
+        return files;
+    }
+
+    // The bytes and write time of one of its files, opened without following a link and
+    // refused unless it is a regular file.
+    SourceFile read(const std::string& name) const {
+        const std::string path = Join(path_, name);
+        int fd;
+        do
+            fd = ::openat(folder_.get(), name.c_str(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        while (fd < 0 && errno == EINTR);
+        if (fd < 0 && errno == ELOOP)
+            Refuse(path, kLinkRefusal);
+        if (fd < 0)
+            throw InOutError(path, "open", ErrorNumberText(errno));
+        const FileDescriptor file(fd);
+        struct stat info {};
+        if (::fstat(file.get(), &info) != 0)
+            throw InOutError(path, "size", ErrorNumberText(errno));
+        RefuseUnlessRegular(path, info);
+        if (info.st_size > kLargestWholeRead)
+            throw InOutError(path, "read",
+                             "mide " + std::to_string(info.st_size) +
+                                 " bytes, más de lo que el programa lee de una vez; no es un "
+                                 "archivo de la base de conocimientos");
+        SourceFile source{{}, TimeOf(info)};
+        source.bytes.reserve(static_cast<std::size_t>(info.st_size));
+        char buffer[1 << 16];
+        for (;;) {
+            const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                throw InOutError(path, "read", ErrorNumberText(errno));
+            if (got == 0)
+                break;
+            // A file that grows while it is read is no file of a finished disk.
+            if (source.bytes.size() + static_cast<std::size_t>(got) >
+                static_cast<std::size_t>(info.st_size))
+                Refuse(path, "cambia mientras se lee");
+            source.bytes.append(buffer, static_cast<std::size_t>(got));
+        }
+        return source;
+    }
+
+  private:
+    static int Open(const std::string& folder) {
+        struct stat info {};
+        if (::lstat(folder.c_str(), &info) != 0)
+            throw InOutError(folder, "open", ErrorNumberText(errno));
+        if (S_ISLNK(info.st_mode))
+            Refuse(folder, kLinkRefusal);
+        if (!S_ISDIR(info.st_mode))
+            Refuse(folder, "no es una carpeta");
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0 && errno == ELOOP)
+            Refuse(folder, kLinkRefusal);
+        if (fd < 0)
+            throw InOutError(folder, "open", ErrorNumberText(errno));
+        return fd;
+    }
+
+    // Refuses an entry of the disk that is no regular file.
+    static void RefuseUnlessRegular(const std::string& path, const struct stat& info) {
+        if (S_ISLNK(info.st_mode))
+            Refuse(path, kLinkRefusal);
+        if (S_ISDIR(info.st_mode))
+            Refuse(path, kFolderRefusal);
+        if (!S_ISREG(info.st_mode))
+            Refuse(path, kSpecialRefusal);
+    }
+
+    std::string path_;
+    FileDescriptor folder_;
+};
 
 // ---- Editions ------------------------------------------------------------------------------
 
@@ -314,11 +542,14 @@ const std::vector<std::string>& DatedFiles() {
     return names;
 }
 
+// A link in the folder is not followed: what it points to is no file of the edition.
 EditionDate EditionDateOfFolder(const std::string& folder) {
     EditionDate date;
     for (const std::string& name : DatedFiles()) {
-        if (const auto entry = EntryNamed(folder, name))
-            date = Later(date, WriteTimeOf(Join(folder, *entry)));
+        const auto entry = EntryNamed(folder, name);
+        struct stat info {};
+        if (entry && ::lstat(Join(folder, *entry).c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            date = Later(date, TimeOf(info));
     }
     return date;
 }
@@ -334,7 +565,7 @@ EditionDate EditionDateOfManifest(const std::vector<ManifestEntry>& entries) {
     return date;
 }
 
-// The update folder of a volume: ROOT/OpzioneH in any letter case.
+// The update folder of a volume: ROOT/OpzioneH in any letter case, a folder or a link to one.
 std::optional<std::string> UpdateFolderOn(const std::string& root) {
     const auto entry = EntryNamed(root, kKnowledgeFolder);
     if (!entry || !IsFolder(Join(root, *entry)))
@@ -357,9 +588,11 @@ struct StagedFile {
     std::optional<ManifestEntry> listed;
 };
 
-// Reads, checks, copies and reads back one file (rule 2). Returns its manifest entry.
-ManifestEntry StageFile(const StagedFile& file, const std::string& into) {
-    const std::string bytes = ReadFileBytes(file.from);
+// Checks, copies and reads back one file read from FILE.from (rule 2). Returns what was
+// staged: its name, size, write time and digest.
+ManifestEntry StageFile(const StagedFile& file, const SourceFile& source, const std::string& into) {
+    const std::string& bytes = source.bytes;
+    ManifestEntry entry{file.name, bytes.size(), source.time, Digest(bytes)};
     if (file.fromUpdate) {
         if (const auto size = KnowledgeRecordSize(file.name); size && bytes.size() % *size != 0)
             Refuse(file.from, std::to_string(bytes.size()) +
@@ -369,12 +602,12 @@ ManifestEntry StageFile(const StagedFile& file, const std::string& into) {
             Refuse(file.from, "mide " + std::to_string(bytes.size()) +
                                   " bytes y el manifiesto dice " +
                                   std::to_string(file.listed->size));
-    }
-    ManifestEntry entry{file.name, bytes.size(), WriteTimeOf(file.from), Digest(bytes)};
-    if (file.listed) {
-        if (file.listed->digest != entry.digest)
+        if (file.listed && file.listed->digest != entry.digest)
             Refuse(file.from, "su suma de control no es la del manifiesto");
-        entry.time = file.listed->time;
+        if (file.listed)
+            entry.time = file.listed->time;
+        if (const auto fault = WriteTimeFault(entry.time))
+            Refuse(file.from, *fault);
     }
     const std::string to = Join(into, file.name);
     if (CopyFunction())
@@ -389,19 +622,25 @@ ManifestEntry StageFile(const StagedFile& file, const std::string& into) {
 
 // What the install stages: every file of the update, checked against its manifest when it
 // has one, and the installed files it does not carry.
-std::vector<StagedFile> PlanInstall(const std::string& source) {
+std::vector<StagedFile> PlanInstall(const UpdateDisk& disk) {
+    const std::vector<std::string> files = disk.files();
     std::vector<StagedFile> plan;
     std::map<QString, ManifestEntry> listed;
-    const auto manifest = EntryNamed(source, kUpdateManifest);
+    std::optional<std::string> manifest;
+    for (const std::string& name : files) {
+        if (Folded(name) == Folded(kUpdateManifest) && !manifest)
+            manifest = name;
+    }
     if (manifest) {
-        for (ManifestEntry& entry : ParseManifest(Join(source, *manifest)))
+        const std::string path = Join(disk.path(), *manifest);
+        for (ManifestEntry& entry : ParseManifest(disk.read(*manifest).bytes, path))
             listed.emplace(Folded(entry.name), std::move(entry));
     }
     std::map<QString, bool> carried;
-    for (const std::string& name : FilesOf(source)) {
+    for (const std::string& name : files) {
         if (manifest && name == *manifest)
             continue;
-        StagedFile file{name, Join(source, name), true, std::nullopt};
+        StagedFile file{name, Join(disk.path(), name), true, std::nullopt};
         if (manifest) {
             const auto found = listed.find(Folded(name));
             if (found == listed.end())
@@ -409,19 +648,49 @@ std::vector<StagedFile> PlanInstall(const std::string& source) {
             file.listed = found->second;
             listed.erase(found);
         }
-        carried.emplace(Folded(name), true);
+        // On a disk that tells letter cases apart two such files would both land in the
+        // installed folder, where the program takes either.
+        if (!carried.emplace(Folded(name), true).second)
+            Refuse(file.from, "otro archivo de la actualización tiene el mismo nombre en otras "
+                              "mayúsculas");
         plan.push_back(std::move(file));
     }
     if (!listed.empty())
-        Refuse(Join(source, listed.begin()->second.name),
+        Refuse(Join(disk.path(), listed.begin()->second.name),
                "falta, y el manifiesto de la actualización la lista");
     if (plan.empty())
-        Refuse(source, "la actualización no tiene ningún archivo");
+        Refuse(disk.path(), "la actualización no tiene ningún archivo");
     for (const std::string& name : FilesOf(kKnowledgeFolder)) {
         if (!carried.count(Folded(name)))
             plan.push_back({name, Join(kKnowledgeFolder, name), false, std::nullopt});
     }
     return plan;
+}
+
+// Rule 6: the staged edition in FOLDER holds exactly the files staged, each the bytes that
+// were checked.
+void CheckStagedEdition(const std::string& folder, const std::vector<ManifestEntry>& staged) {
+    const std::string changed = "cambió después de copiado y comprobado; la actualización no se "
+                                "instala";
+    std::map<std::string, const ManifestEntry*> byName;
+    for (const ManifestEntry& entry : staged)
+        byName.emplace(entry.name, &entry);
+    const std::vector<std::string> names = EntriesOf(folder);
+    for (const std::string& name : names) {
+        if (!byName.count(name))
+            Refuse(Join(folder, Printable(name)),
+                   "apareció en la copia preparada sin haber sido copiado; la actualización no "
+                   "se instala");
+    }
+    for (const ManifestEntry& entry : staged) {
+        const std::string path = Join(folder, entry.name);
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+            Refuse(path, changed);
+        const std::string bytes = ReadFileBytes(path);
+        if (bytes.size() != entry.size || Digest(bytes) != entry.digest)
+            Refuse(path, changed);
+    }
 }
 
 void WriteJournal(const std::string& incoming) {
@@ -432,6 +701,21 @@ void WriteJournal(const std::string& incoming) {
     Put(bytes, static_cast<std::uint64_t>(info.st_dev), 8);
     Put(bytes, static_cast<std::uint64_t>(info.st_ino), 8);
     ReplaceFileBytes(kUpdateJournal, bytes + Digest(bytes), "rewrite");
+}
+
+// The steps of an install after its exchange (rule 7): the new edition is installed whatever
+// they do. Returns the warning when one fails, and leaves the journal to finish the rest.
+std::string FinishInstall() {
+    try {
+        SyncFolder(".");
+        RenameFile(kIncomingEdition, kPreviousEdition);
+        RemoveTree(kDiscardedEdition);
+        RemoveFile(kUpdateJournal);
+    } catch (const InOutError& error) {
+        return DoneWithWarning("La nueva edición de la base de conocimientos está instalada",
+                               error);
+    }
+    return {};
 }
 
 } // namespace
@@ -463,14 +747,27 @@ std::vector<UpdateSource> FindUpdateSources(const std::vector<std::string>& root
     for (const std::string& root : roots) {
         if (sources.size() >= most)
             break;
-        const auto folder = UpdateFolderOn(root);
-        if (!folder || SameFolder(*folder, kKnowledgeFolder))
+        const auto entry = EntryNamed(root, kKnowledgeFolder);
+        if (!entry)
             continue;
-        UpdateSource source{root, EditionDateOfFolder(*folder), false};
-        if (const auto manifest = EntryNamed(*folder, kUpdateManifest)) {
+        const std::string folder = Join(root, *entry);
+        struct stat info {};
+        if (::lstat(folder.c_str(), &info) != 0)
+            continue;
+        if (S_ISLNK(info.st_mode)) {
+            sources.push_back({root, std::nullopt, false});
+            continue;
+        }
+        if (!S_ISDIR(info.st_mode) || SameFolder(folder, kKnowledgeFolder))
+            continue;
+        UpdateSource source{root, EditionDateOfFolder(folder), false};
+        if (const auto manifest = EntryNamed(folder, kUpdateManifest)) {
             source.manifest = true;
             try {
-                source.date = EditionDateOfManifest(ParseManifest(Join(*folder, *manifest)));
+                const UpdateDisk disk(folder);
+                const std::string path = Join(folder, *manifest);
+                source.date =
+                    EditionDateOfManifest(ParseManifest(disk.read(*manifest).bytes, path));
             } catch (const InOutError&) {
                 // The install says what is wrong with it; the list shows the files' date.
             }
@@ -507,6 +804,7 @@ void SetUpdateFileCopy(UpdateFileCopy copy) {
 // ---- Install and undo ----------------------------------------------------------------------
 
 void FinishInterruptedUpdate() {
+    const FolderLock locked;
     if (!Exists(kUpdateJournal)) {
         // A staging cut short before the journal: its copies go.
         RemoveTree(kStagedEdition);
@@ -539,34 +837,37 @@ void FinishInterruptedUpdate() {
 }
 
 UpdateOutcome InstallKnowledgeUpdate(const std::string& root, const UpdateProgress& progress) {
+    // The staged edition and the names beside OpzioneH are this install's until it ends.
+    const FolderLock locked;
     FinishInterruptedUpdate();
-    const auto source = UpdateFolderOn(root);
-    if (!source)
+    const auto entry = EntryNamed(root, kKnowledgeFolder);
+    if (!entry)
         Refuse(root, "no tiene la carpeta OpzioneH de una actualización");
+    const UpdateDisk disk(Join(root, *entry));
     if (!IsFolder(kKnowledgeFolder))
         Refuse(kKnowledgeFolder, "falta la carpeta de la base de conocimientos");
-    if (SameFolder(*source, kKnowledgeFolder))
-        Refuse(*source, "es la carpeta instalada");
-    const std::vector<StagedFile> plan = PlanInstall(*source);
+    if (disk.is(kKnowledgeFolder))
+        Refuse(disk.path(), "es la carpeta instalada");
+    const std::vector<StagedFile> plan = PlanInstall(disk);
 
     UpdateOutcome outcome;
+    std::vector<ManifestEntry> staged;
     try {
         CreateFolder(kStagedEdition);
-        int done = 0;
         for (const StagedFile& file : plan) {
-            StageFile(file, kStagedEdition);
+            const SourceFile source =
+                file.fromUpdate ? disk.read(file.name) : ReadInstalled(file.from);
+            staged.push_back(StageFile(file, source, kStagedEdition));
             ++(file.fromUpdate ? outcome.fromUpdate : outcome.kept);
             if (progress)
-                progress(++done, static_cast<int>(plan.size()));
+                progress(static_cast<int>(staged.size()), static_cast<int>(plan.size()));
         }
         RenameFile(kStagedEdition, kIncomingEdition);
         WriteJournal(kIncomingEdition);
         if (Exists(kPreviousEdition))
             RenameFile(kPreviousEdition, kDiscardedEdition);
+        CheckStagedEdition(kIncomingEdition, staged);
         ExchangeFolders(kIncomingEdition, kKnowledgeFolder);
-        RenameFile(kIncomingEdition, kPreviousEdition);
-        RemoveTree(kDiscardedEdition);
-        RemoveFile(kUpdateJournal);
     } catch (...) {
         try {
             FinishInterruptedUpdate();
@@ -575,7 +876,9 @@ UpdateOutcome InstallKnowledgeUpdate(const std::string& root, const UpdateProgre
         }
         throw;
     }
-    outcome.date = InstalledEditionDate();
+    // The staged dates are the installed ones: no file need be read after the commit.
+    outcome.date = EditionDateOfManifest(staged);
+    outcome.warning = FinishInstall();
     return outcome;
 }
 
@@ -587,13 +890,22 @@ EditionDate PreviousEditionDate() {
     return PreviousEditionKept() ? EditionDateOfFolder(kPreviousEdition) : std::nullopt;
 }
 
-void UndoKnowledgeUpdate() {
+UndoOutcome UndoKnowledgeUpdate() {
+    const FolderLock locked;
     FinishInterruptedUpdate();
     if (!PreviousEditionKept())
         Refuse(kPreviousEdition, "no hay ninguna edición anterior guardada");
     if (!IsFolder(kKnowledgeFolder))
         Refuse(kKnowledgeFolder, "falta la carpeta de la base de conocimientos");
     ExchangeFolders(kPreviousEdition, kKnowledgeFolder);
+    UndoOutcome outcome;
+    try {
+        SyncFolder(".");
+    } catch (const InOutError& error) {
+        outcome.warning = DoneWithWarning(
+            "La edición anterior de la base de conocimientos está puesta de nuevo", error);
+    }
+    return outcome;
 }
 
 // ---- Pack ----------------------------------------------------------------------------------
@@ -624,6 +936,8 @@ void FinishInterruptedPack(const std::string& root) {
 }
 
 PackOutcome PackKnowledgeUpdate(const std::string& root) {
+    // The pack reads the installed edition whole: no update may exchange it meanwhile.
+    const FolderLock reading(FolderAccess::Shared);
     if (!IsFolder(root))
         Refuse(root, "no es una carpeta");
     if (SameFolder(root, "."))
@@ -647,8 +961,9 @@ PackOutcome PackKnowledgeUpdate(const std::string& root) {
         for (const std::string& name : names) {
             // The installed files are checked as an update's are: a damaged base is not
             // handed on.
+            const std::string path = Join(kKnowledgeFolder, name);
             entries.push_back(
-                StageFile({name, Join(kKnowledgeFolder, name), true, std::nullopt}, staging));
+                StageFile({name, path, true, std::nullopt}, ReadInstalled(path), staging));
             ++outcome.files;
         }
         ReplaceFileBytes(Join(staging, kUpdateManifest), ManifestBytes(entries), "rewrite");

@@ -2,8 +2,9 @@
 
 #include "astro/TextHelpers.h"
 #include "platform/FileJournal.h"
+#include "platform/FolderLock.h"
 #include "platform/SortedStringList.h"
-#include "platform/TextFile.h"
+#include "platform/TextImport.h"
 #include "remedies/KnowledgeFiles.h"
 #include "remedies/ListHelpers.h"
 #include "remedies/RecordAccess.h"
@@ -74,7 +75,8 @@ std::vector<std::string> DeriveSymptomList(const PlantTable& records) {
 }
 
 std::int64_t ImportPlantDatabase() {
-    const std::vector<PlantSymptomRecord> records = PlantsFromText(ReadTextLines(kPlantSource));
+    const FolderLock owned; // from the source read to the last file written
+    const std::vector<PlantSymptomRecord> records = PlantsFromText(ReadUserTextLines(kPlantSource));
     FileChange change;
     change.keepReplaced(kPlantDatabase);
     change.keepReplaced(kPlantSymptomList);
@@ -116,6 +118,7 @@ PlantLists DerivePlantLists(const PlantTable& records) {
 }
 
 PlantLists BuildPlantLists() {
+    const FolderLock owned; // the indexes are those of the records read here
     const PlantLists lists = DerivePlantLists(PlantTable::Read(kPlantDatabase));
     std::vector<std::pair<std::string, const std::vector<std::string>*>> files{
         {kPlantList, &lists.plants}};

@@ -28,8 +28,9 @@ std::vector<PlantSymptomRecord> PlantsFromText(const std::vector<std::string>& l
 // sorted.
 std::vector<std::string> DeriveSymptomList(const PlantTable& records);
 
-// "Crea Database": rewrites DataStf.rnd and Sintomi.rnd from DbTesto.Txt. Returns the
-// number of plant records (after the header).
+// "Crea Database": rewrites DataStf.rnd and Sintomi.rnd from DbTesto.Txt, read as a user's
+// text (platform/TextImport.h: Windows-1252 or UTF-8, a mix refused). Returns the number of
+// plant records (after the header).
 std::int64_t ImportPlantDatabase();
 
 // What "Crea Elenchi" writes; each list without its empty record 0.

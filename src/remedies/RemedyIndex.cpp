@@ -2,8 +2,10 @@
 
 #include "astro/TextHelpers.h"
 #include "platform/FileJournal.h"
+#include "platform/FolderLock.h"
 #include "platform/SortedStringList.h"
 #include "platform/TextFile.h"
+#include "platform/TextImport.h"
 #include "remedies/KnowledgeFiles.h"
 #include "remedies/ListHelpers.h"
 #include "remedies/RecordAccess.h"
@@ -218,6 +220,7 @@ void WriteRemedyIndexes(const RemedyIndexes& indexes) {
 }
 
 RemedyIndexes RemedyIndexRebuild() {
+    const FolderLock owned; // the indexes are those of the records read here
     RemedyIndexes indexes = DeriveRemedyIndexes(RemedyTable::Read(kRemedyDatabase));
     WriteRemedyIndexes(indexes);
     return indexes;
@@ -231,6 +234,7 @@ std::vector<std::string> DerivePathologyIndex(const RepertoryTable& records) {
 }
 
 void RepertoryIndexRebuild() {
+    const FolderLock owned; // the indexes are those of the records read here
     WriteTextLines(kPathologyIndex, DerivePathologyIndex(RepertoryTable::Read(kRepertory)));
 }
 
@@ -247,6 +251,7 @@ std::vector<RepertoryRecord> RepertoryFromText(const std::vector<std::string>& l
 }
 
 RepertoryIndexes RebuildRepertoryIndexes() {
+    const FolderLock owned; // the indexes are those of the records read here
     const RepertoryTable records = RepertoryTable::Read(kRepertory);
     RepertoryIndexes indexes{DerivePathologyIndex(records), DeriveRepertoryRemedyNames(records)};
     FileChange change;
@@ -261,7 +266,8 @@ RepertoryIndexes RebuildRepertoryIndexes() {
 }
 
 std::int64_t ImportRepertory() {
-    return ImportRepertoryLines(ReadTextLines(kRepertorySource));
+    const FolderLock owned; // from the source read to the last file written
+    return ImportRepertoryLines(ReadUserTextLines(kRepertorySource));
 }
 
 std::int64_t ImportRepertoryLines(const std::vector<std::string>& lines) {
@@ -291,6 +297,7 @@ std::vector<NameCounterRecord> CountersOf(const std::vector<std::string>& lines)
 }
 
 void WriteRepertoryRemedyNames() {
+    const FolderLock owned; // the indexes are those of the records read here
     const std::vector<std::string> names =
         DeriveRepertoryRemedyNames(RepertoryTable::Read(kRepertory));
     FileChange change;
@@ -302,6 +309,7 @@ void WriteRepertoryRemedyNames() {
 }
 
 void WriteSymptomCounters() {
+    const FolderLock owned; // the indexes are those of the records read here
     WriteAllRecords(kSymptomCounters, CountersOf(ReadTextLines(kRemedyNames)));
 }
 
@@ -327,6 +335,7 @@ RemedyNameList DeriveRemedyNameList(const RemedyTable& records) {
 }
 
 RemedyNameList WriteRemedyNumbers() {
+    const FolderLock owned; // the indexes are those of the records read here
     RemedyNameList list = DeriveRemedyNameList(RemedyTable::Read(kRemedyDatabase));
     std::vector<std::string> lines;
     lines.reserve(list.numbers.size());

@@ -59,7 +59,8 @@ RepertoryIndexes RebuildRepertoryIndexes();
 // trailing ",", ".", ":" or ";" of each line removed; the first group is header record 0.
 // Lines missing from the last group read as empty; a last group of empty lines is no entry.
 std::vector<RepertoryRecord> RepertoryFromText(const std::vector<std::string>& lines);
-// Imports Repertorio.txt: rewrites Repertorio.rnd and Patolog.txt as one change. Returns the
+// Imports Repertorio.txt, read as a user's text (platform/TextImport.h: Windows-1252 or
+// UTF-8, a mix refused): rewrites Repertorio.rnd and Patolog.txt as one change. Returns the
 // number of entries (records after the header).
 std::int64_t ImportRepertory();
 // The same import from the lines of another source.

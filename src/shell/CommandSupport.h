@@ -40,6 +40,9 @@ struct CommandLine {
 struct Output {
     std::string plain; // UTF-8
     JsonObject json;
+    // UTF-8: printed on standard error after the result, when something went wrong after the
+    // command's work was done; the command still succeeds.
+    std::string warning;
 };
 
 using CommandTable = std::map<std::string, std::function<Output(const CommandLine&)>>;

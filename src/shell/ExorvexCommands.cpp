@@ -4,10 +4,12 @@
 
 #include "archive/SubjectCsv.h"
 #include "platform/Errors.h"
+#include "platform/FolderLock.h"
 #include "shell/CommandHelp.h"
 #include "shell/CommandSupport.h"
 
 #include <algorithm>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -96,6 +98,14 @@ void CheckRequiredOptions(const CommandLine& line) {
 } // namespace
 
 int RunExorvex(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    // A command that finds the program folder owned by another process says that it waits.
+    SetFolderWaitNotice([&err](bool waiting) {
+        if (waiting)
+            ErrorLine(err, kFolderWaitText);
+    });
+    struct NoticeGone {
+        ~NoticeGone() { SetFolderWaitNotice({}); }
+    } noticeGone;
     try {
         if (const std::optional<std::string> asked = HelpAsked(args)) {
             const std::string text = HelpText(*asked);
@@ -114,6 +124,8 @@ int RunExorvex(const std::vector<std::string>& args, std::ostream& out, std::ost
         EnterFolder(line);
         const Output result = command->second(line);
         out << (line.json ? result.json.text() : result.plain) << '\n';
+        if (!result.warning.empty())
+            ErrorLine(err, "aviso: " + result.warning);
         // A full disk or a closed pipe shows only when the output is flushed: a result that
         // did not reach the reader is a failure, not a success with nothing printed.
         out.flush();
@@ -137,10 +149,17 @@ int RunExorvex(const std::vector<std::string>& args, std::ostream& out, std::ost
     } catch (const CsvError& error) {
         ErrorLine(err, error.what());
         return 1;
+    } catch (const std::bad_alloc&) {
+        ErrorLine(err, "no hay memoria suficiente para esta orden (un archivo o un dato "
+                       "demasiado grande); no se ha escrito nada a medias");
+        return 1;
     } catch (const std::exception& error) {
         // Anything else is no failure of the files or the arguments but a fault of the
         // program: said so, lest the user look for it in the folder.
         ErrorLine(err, kInternalErrorText + error.what());
+        return 1;
+    } catch (...) {
+        ErrorLine(err, std::string(kInternalErrorText) + "excepción desconocida");
         return 1;
     }
 }

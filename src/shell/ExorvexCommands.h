@@ -14,7 +14,8 @@ inline const std::string kInternalErrorText = "error interno: ";
 // Runs one command line (without the program name); returns the exit status: 0 done,
 // 1 failure (a file error, a refusal of the program's own, a result that `out` could not
 // take, or a fault of the program, its message beginning with kInternalErrorText), 2 bad or
-// missing argument. Errors go to `err` as one line, "exorvex: " and the message.
+// missing argument. Errors go to `err` as one line, "exorvex: " and the message; so does the
+// warning of a command that succeeded ("exorvex: aviso: …"), its status still 0.
 int RunExorvex(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 } // namespace exo

@@ -6,9 +6,11 @@
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
 #include "platform/FileJournal.h"
+#include "platform/FolderLock.h"
 #include "platform/ProgramPaths.h"
 #include "platform/SafeFiles.h"
 #include "platform/TextFile.h"
+#include "platform/TextImport.h"
 #include "remedies/ChartLinks.h"
 #include "remedies/KnowledgeFiles.h"
 #include "remedies/KnowledgeUpdate.h"
@@ -19,7 +21,6 @@
 #include "remedies/RemedySearches.h"
 #include "shell/CommandSupport.h"
 
-#include <QByteArrayView>
 #include <QString>
 
 #include <algorithm>
@@ -356,25 +357,11 @@ Output RebuildRepertoryCommand(const CommandLine& line) {
     return out;
 }
 
-// The lines of a text file given by the user: Windows-1252 as the program writes its
-// texts, or UTF-8 (with or without a byte order mark) as an editor of this system writes
-// them; UTF-8 texts are taken into Windows-1252, and a character it cannot hold is refused
-// with its line.
+// The lines of a text file given by the user, in Windows-1252 or in UTF-8 as the platform's
+// reader of a user's text takes them; a mix of the two, or a character Windows-1252 cannot
+// hold, is refused with its line.
 std::vector<std::string> UserTextLines(const std::string& path) {
-    std::string bytes = ReadFileBytes(path);
-    if (bytes.rfind("\xEF\xBB\xBF", 0) == 0)
-        bytes.erase(0, 3);
-    if (!QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())).isValidUtf8())
-        return SplitTextLines(bytes);
-    std::vector<std::string> lines = SplitTextLines(bytes);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::optional<std::string> converted = ExactCp1252FromUtf8(lines[i]);
-        if (!converted)
-            throw Refusal(path + ", línea " + std::to_string(i + 1) +
-                          ": tiene caracteres que no caben en Windows-1252");
-        lines[i] = std::move(*converted);
-    }
-    return lines;
+    return DecodeUserText(ReadFileBytes(path), path);
 }
 
 Output ImportRepertoryCommand(const CommandLine& line) {
@@ -1026,15 +1013,18 @@ Output UpdateCommand(const CommandLine& line) {
         .add("copied", static_cast<long double>(outcome.fromUpdate))
         .add("kept", static_cast<long double>(outcome.kept));
     AddEdition(out);
+    // The new edition is installed: a step after the exchange that failed is no failure.
+    out.warning = outcome.warning;
     return out;
 }
 
 Output UndoUpdateCommand(const CommandLine& line) {
     ExpectWords(line, 1);
-    UndoKnowledgeUpdate();
+    const UndoOutcome outcome = UndoKnowledgeUpdate();
     Output out;
     out.plain = "OpzioneH: edición anterior puesta de nuevo";
     AddEdition(out);
+    out.warning = outcome.warning;
     return out;
 }
 
@@ -1063,8 +1053,12 @@ Output KnowledgeCommand(const CommandLine& line) {
     const auto action = line.words.empty() ? kActions.end() : kActions.find(line.words[0]);
     if (action == kActions.end())
         throw UsageError("uso: exorvex " + kKbUsage);
-    // As at the program's start: a change cut short is rolled back before anything is read.
+    // The command owns the program folder from its first read to its last write, so that
+    // what it reads is one whole state, before or after another process's change; as at the
+    // program's start, a change or an update cut short is finished before anything is read.
+    const FolderLock owned;
     CleanProgramFolder();
+    FinishInterruptedUpdate();
     return action->second(line);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
 #include "platform/FileJournal.h"
+#include "platform/FolderLock.h"
 #include "platform/NumberText.h"
 #include "platform/ProgramPaths.h"
 #include "shell/CommandSupport.h"
@@ -376,6 +377,8 @@ Output SubjectCommand(const CommandLine& line) {
         throw UsageError("uso: exorvex " + kSubjectUsage);
     // What the program does at its start, the tool does before any use: an interrupted
     // change is rolled back, leftovers of killed rewrites go, the personal archive is made.
+    // The command owns the program folder throughout: it reads one whole state.
+    const FolderLock owned;
     CleanProgramFolder();
     EnsureBaseArchive();
     return action->second(line);

@@ -1,4 +1,5 @@
 // exorvex: the program's computations from the command line.
+#include "platform/SafeFiles.h"
 #include "shell/CommandSupport.h"
 #include "shell/ExorvexCommands.h"
 
@@ -10,6 +11,7 @@
 #include <string>
 
 int main(int argc, char** argv) {
+    exo::fault_seam::ArmFromEnvironment();
     // Drawing needs fonts, so a command that draws runs a window-less GUI application.
     const bool drawing = exo::CommandDraws(std::vector<std::string>(argv + 1, argv + argc));
     if (drawing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -232,5 +232,64 @@ TEST_F(CsvArchive, ARefusedRowWritesNothing) {
     EXPECT_EQ(ArchiveBytes(folder_), before);
 }
 
+// A CSV file may be saved in UTF-8 or in Windows-1252 (as spreadsheets of this system and
+// of Windows save it): both store the same subjects. A file that mixes the two, or holds a
+// character Windows-1252 cannot hold, is refused with its line before anything is written.
+TEST_F(CsvArchive, AFileInEitherEncodingIsTakenAndAMixIsRefusedWithItsLine) {
+    const std::string utf8 = std::string(kSubjectCsvHeader) + "\r\n" + kRows;
+    const auto start = ArchiveBytes(folder_);
+    folder_.write("in.csv", utf8);
+    ImportSubjectsCsv("BANK", csv("in.csv"));
+    const auto stored = ArchiveBytes(folder_);
+    ExportSubjectsCsv("BANK", csv("out.csv"));
+    EXPECT_NE(folder_.read("out.csv").find(",PERÚ,"), std::string::npos);
+    struct Encoding {
+        const char* what;
+        std::string bytes;
+    };
+    std::string lf = "\xEF\xBB\xBF" + utf8;
+    for (std::size_t at = lf.find("\r\n"); at != std::string::npos; at = lf.find("\r\n", at))
+        lf.erase(at, 1);
+    for (const Encoding& encoding : {Encoding{"windows-1252", Cp1252FromUtf8(utf8)},
+                                     Encoding{"utf-8 with a byte order mark and lf", lf}}) {
+        SCOPED_TRACE(encoding.what);
+        for (const auto& [name, bytes] : start)
+            folder_.write(name, bytes);
+        folder_.write("in.csv", encoding.bytes);
+        EXPECT_EQ(ImportSubjectsCsv("BANK", csv("in.csv")).Count, 4);
+        EXPECT_EQ(ArchiveBytes(folder_), stored);
+    }
+
+    // Every record of the file is one line; the row added comes after them.
+    const std::size_t lastLine = ParseCsv(utf8).size() + 1;
+    struct Refused {
+        const char* what;
+        std::string bytes;
+        std::string says;
+    };
+    const std::string row = "NÚÑEZ JOSÉ,14/03/1879 11:30,+1,48N24-010E00,ULM,GERMANIA,GR,,,,,,\r\n";
+    const Refused cases[] = {
+        {"a windows-1252 row in utf-8", utf8 + Cp1252FromUtf8(row),
+         "línea " + std::to_string(lastLine) +
+             ": está en Windows-1252 y el resto del archivo en UTF-8"},
+        {"a character outside windows-1252", utf8 + "ANNA ☃" + row.substr(row.find(',')),
+         "línea " + std::to_string(lastLine) + ": el carácter «☃» (U+2603) no cabe"},
+    };
+    for (const Refused& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder_.write("in.csv", c.bytes);
+        const auto before = ArchiveBytes(folder_);
+        try {
+            ImportSubjectsCsv("BANK", csv("in.csv"));
+            ADD_FAILURE() << "accepted";
+        } catch (const InOutError& error) {
+            EXPECT_NE(std::string(error.what()).find(csv("in.csv")), std::string::npos)
+                << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.says), std::string::npos) << error.what();
+        }
+        EXPECT_EQ(ArchiveBytes(folder_), before);
+    }
+}
+
 } // namespace
 } // namespace exo

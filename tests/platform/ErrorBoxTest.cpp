@@ -8,12 +8,16 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QObject>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+#include <new>
 #include <stdexcept>
+#include <string>
 
 namespace exo {
 namespace {
@@ -148,6 +152,55 @@ TEST_F(ErrorBox, AnErrorInAButtonHandlerIsShownAndTheButtonStillWorks) {
     EXPECT_EQ(clicks, 2);
     ASSERT_EQ(shown_.size(), 2);
     EXPECT_TRUE(shown_[1].contains(QStringLiteral("FileSet/Natal.crt")));
+}
+
+TEST_F(ErrorBox, AnyExceptionInAHandlerIsShownInSpanishAndTheTypedTextStays) {
+    if (kLeakChecked)
+        GTEST_SKIP() << "an error unwinding through a mouse event leaks the event's copy";
+    const struct {
+        const char* kind;
+        std::function<void()> raise;
+        const char* says;
+    } cases[] = {
+        {"bad_alloc", [] { throw std::bad_alloc(); }, "No hay memoria suficiente"},
+        {"out_of_range", [] { std::string().at(3); }, "Error interno del programa: "},
+        {"logic_error", [] { throw std::logic_error("estado imposible"); },
+         "Error interno del programa: estado imposible"},
+        {"int", [] { throw 7; }, "Error desconocido del programa"},
+        {"InOutError", [] { throw InOutError("OpzioneH/DBmain.rnd", "write", "disco lleno"); },
+         "OpzioneH/DBmain.rnd"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        shown_.clear();
+        QWidget window;
+        auto* typed = new QLineEdit(&window);
+        auto* button = new QPushButton(QStringLiteral("Salva"), &window);
+        button->move(0, 40);
+        int clicks = 0;
+        QObject::connect(button, &QPushButton::clicked, [&] {
+            ++clicks;
+            c.raise();
+        });
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QTest::keyClicks(typed, QStringLiteral("Hypericum, 20 gotas"));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(clicks, 2) << "the program went on after the first error";
+        ASSERT_EQ(shown_.size(), 2);
+        EXPECT_TRUE(shown_[0].contains(QString::fromUtf8(c.says))) << shown_[0].toStdString();
+        EXPECT_EQ(typed->text(), QStringLiteral("Hypericum, 20 gotas"));
+    }
+}
+
+TEST_F(ErrorBox, RunCheckedStopsTheActionOnAnyException) {
+    bool ran = RunChecked([] { throw std::out_of_range("registro 12"); });
+    EXPECT_FALSE(ran);
+    ran = RunChecked([] {});
+    EXPECT_TRUE(ran);
+    ASSERT_EQ(shown_.size(), 1);
+    EXPECT_TRUE(shown_[0].contains(QStringLiteral("registro 12"))) << shown_[0].toStdString();
 }
 
 TEST(StandardErrorText, IsTheMessageOfTheError) {

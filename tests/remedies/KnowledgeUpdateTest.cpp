@@ -1,6 +1,8 @@
 // Updates of the knowledge base from a disk: the sources found on volumes, the checks that
-// refuse a damaged update, the install and its undo at every failing or stopped step, and a
-// pack that another program folder installs byte for byte.
+// refuse a damaged or foreign update (links, pipes, folders, names with parts of a path,
+// dates out of bounds, a staged copy changed before the exchange), the install and its undo
+// at every failing or stopped step, and a pack that another program folder installs byte for
+// byte.
 #include "remedies/KnowledgeUpdate.h"
 
 #include "FaultSeamCheck.h"
@@ -9,12 +11,17 @@
 #include "platform/ProgramPaths.h"
 #include "remedies/KnowledgeFiles.h"
 
+#include <QCryptographicHash>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <vector>
 
 namespace exo {
@@ -219,23 +226,343 @@ void NextStart() {
     FinishInterruptedUpdate();
 }
 
+// An install as the fault seam runs it: a failure after the exchange leaves the new edition
+// installed and is told as a warning, which names every leftover the next start removes.
+std::function<std::string()> Install(const std::string& root) {
+    return [root] {
+        const UpdateOutcome outcome = InstallKnowledgeUpdate(root);
+        if (!outcome.warning.empty()) {
+            EXPECT_NE(outcome.warning.find("La nueva edición de la base de conocimientos está "
+                                           "instalada"),
+                      std::string::npos)
+                << outcome.warning;
+            EXPECT_EQ(outcome.date, InstalledEditionDate());
+            for (const char* leftover : {kIncomingEdition, kDiscardedEdition, kUpdateJournal}) {
+                if (fs::exists(leftover)) {
+                    EXPECT_NE(outcome.warning.find(leftover), std::string::npos) << outcome.warning;
+                }
+            }
+        }
+        return outcome.warning;
+    };
+}
+
 TEST_F(KnowledgeUpdate, InstallAtEveryFailingOrStoppedStep) {
-    Check(
-        "first install", [] { InstallKnowledgeUpdate("vol"); }, NextStart);
+    CheckPastCommit("first install", Install("vol"), kKnowledgeFolder, NextStart);
 }
 
 TEST_F(KnowledgeUpdate, InstallOverAKeptEditionAtEveryFailingOrStoppedStep) {
     InstallKnowledgeUpdate("vol");
     writeUpdate("vol2", kUpdateTime + kDay);
     folder_.write("vol2/OpzioneH/Patolog.txt", "Tos\r\n");
-    Check(
-        "install over a kept edition", [] { InstallKnowledgeUpdate("vol2"); }, NextStart);
+    CheckPastCommit("install over a kept edition", Install("vol2"), kKnowledgeFolder, NextStart);
 }
 
 TEST_F(KnowledgeUpdate, UndoAtEveryFailingOrStoppedStep) {
     InstallKnowledgeUpdate("vol");
-    Check(
-        "undo", [] { UndoKnowledgeUpdate(); }, NextStart);
+    const auto undo = [] {
+        const UndoOutcome outcome = UndoKnowledgeUpdate();
+        if (!outcome.warning.empty()) {
+            EXPECT_NE(outcome.warning.find("está puesta de nuevo"), std::string::npos)
+                << outcome.warning;
+        }
+        return outcome.warning;
+    };
+    CheckPastCommit("undo", undo, kKnowledgeFolder, NextStart);
+}
+
+// ---- What a disk may not hold ----------------------------------------------------------------
+
+// A manifest laid out byte by byte as KnowledgeUpdate.cpp documents it.
+struct Listed {
+    std::string name;
+    std::string bytes;
+    std::int64_t seconds;
+    std::uint32_t nanoseconds = 0;
+};
+
+std::string Little(std::uint64_t value, int size) {
+    std::string bytes;
+    for (int i = 0; i < size; ++i)
+        bytes += static_cast<char>(value >> (8 * i));
+    return bytes;
+}
+
+std::string Sha256(const std::string& bytes) {
+    return QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Sha256)
+        .toStdString();
+}
+
+std::string ManifestOf(const std::vector<Listed>& files) {
+    std::string bytes = "EXOAGM01" + Little(files.size(), 4);
+    for (const Listed& file : files)
+        bytes += Little(file.name.size(), 2) + file.name + Little(file.bytes.size(), 8) +
+                 Little(static_cast<std::uint64_t>(file.seconds), 8) + Little(file.nanoseconds, 4) +
+                 Sha256(file.bytes);
+    return bytes + Sha256(bytes);
+}
+
+std::int64_t Now() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+constexpr std::int64_t kYear1980 = 315532800; // 01/01/1980 00:00 UTC
+
+// The disk "vol" with its manifest: the fixture's update, its files listed as written here.
+std::vector<Listed> UpdateListing() {
+    return {{"DBmain.rnd", Records(RemedyRecord::kSize, 3, 'A'), kUpdateTime},
+            {"Repertorio.rnd", Records(RepertoryRecord::kSize, 2, 'R'), kUpdateTime},
+            {"SolePri.rnd", Records(NameListRecord::kSize, 2, 'S'), kUpdateTime}};
+}
+
+// The refusal of an install of ROOT; fails the test when it installs.
+std::string Refusal(const std::string& root) {
+    try {
+        InstallKnowledgeUpdate(root);
+    } catch (const InOutError& error) {
+        return error.what();
+    }
+    ADD_FAILURE() << "installed";
+    return {};
+}
+
+// A FIFO or a socket on a disk stops a snapshot of the whole scratch folder, so these tests
+// look at the program's side alone: the installed files and the names beside them.
+void ExpectNothingInstalled(const Snapshot& installed) {
+    EXPECT_EQ(FolderFiles(kKnowledgeFolder), installed);
+    for (const char* name :
+         {kStagedEdition, kIncomingEdition, kPreviousEdition, kDiscardedEdition, kUpdateJournal})
+        EXPECT_FALSE(fs::exists(fs::symlink_status(name))) << name;
+}
+
+void MakeSocket(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    path.copy(address.sun_path, path.size());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+}
+
+TEST_F(KnowledgeUpdate, LinksPipesFoldersAndPathNamesOnADiskAreRefusedNeverFollowed) {
+    const std::string outside = Records(RemedyRecord::kSize, 1, 'x');
+    folder_.write("fuera/Secreto.txt", "solo de este ordenador\r\n");
+    folder_.write("fuera/DBmain.rnd", outside);
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        const char* root;
+        const char* names; // the refused entry
+        const char* says;
+    } cases[] = {
+        {"a link to a file outside the disk",
+         [&] {
+             fs::create_symlink(folder_.path() / "fuera/Secreto.txt", "vol/OpzioneH/Secreto.txt");
+         },
+         "vol", "vol/OpzioneH/Secreto.txt", "es un enlace simbólico"},
+        {"a carried file that is a link to whole records outside",
+         [&] {
+             fs::remove("vol/OpzioneH/DBmain.rnd");
+             fs::create_symlink("../../fuera/DBmain.rnd", "vol/OpzioneH/DBmain.rnd");
+         },
+         "vol", "vol/OpzioneH/DBmain.rnd", "es un enlace simbólico"},
+        {"a link that the manifest lists with the bytes it points to",
+         [&] {
+             std::vector<Listed> files = UpdateListing();
+             files[0].bytes = outside;
+             folder_.write("vol/OpzioneH/Manifesto.agg", ManifestOf(files));
+             fs::remove("vol/OpzioneH/DBmain.rnd");
+             fs::create_symlink(folder_.path() / "fuera/DBmain.rnd", "vol/OpzioneH/DBmain.rnd");
+         },
+         "vol", "vol/OpzioneH/DBmain.rnd", "es un enlace simbólico"},
+        {"a link as the disk's OpzioneH",
+         [&] {
+             fs::create_directories("enlace");
+             fs::create_directory_symlink(folder_.path() / "vol/OpzioneH", "enlace/OpzioneH");
+         },
+         "enlace", "enlace/OpzioneH", "es un enlace simbólico"},
+        {"a pipe", [] { ASSERT_EQ(::mkfifo("vol/OpzioneH/Tubo.txt", 0644), 0); }, "vol",
+         "vol/OpzioneH/Tubo.txt", "no es un archivo normal"},
+        {"a socket", [] { MakeSocket("vol/OpzioneH/Enchufe"); }, "vol", "vol/OpzioneH/Enchufe",
+         "no es un archivo normal"},
+        {"a folder inside OpzioneH",
+         [&] {
+             writeDated("vol/OpzioneH/Otra/DBmain.rnd", Records(RemedyRecord::kSize, 1, 'o'),
+                        kUpdateTime);
+         },
+         "vol", "vol/OpzioneH/Otra", "es una carpeta"},
+        {"a name with a backslash",
+         [&] { writeDated("vol/OpzioneH/..\\DBmain.rnd", outside, kUpdateTime); }, "vol",
+         "vol/OpzioneH/..\\DBmain.rnd", "parte de una ruta"},
+        {"a name with a control character",
+         [&] { writeDated("vol/OpzioneH/Malva\x1b.txt", "Malva\r\n", kUpdateTime); }, "vol",
+         "vol/OpzioneH/Malva?.txt", "carácter de control"},
+        {"two names in different letter cases",
+         [&] { writeDated("vol/OpzioneH/dbmain.rnd", outside, kUpdateTime); }, "vol",
+         "vol/OpzioneH/", "mismo nombre en otras mayúsculas"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* disk : {"vol", "enlace"})
+            fs::remove_all(disk);
+        writeUpdate("vol", kUpdateTime);
+        c.make();
+        const std::string refusal = Refusal(c.root);
+        EXPECT_NE(refusal.find(c.says), std::string::npos) << refusal;
+        EXPECT_NE(refusal.find(c.names), std::string::npos) << refusal;
+        ExpectNothingInstalled(installed_);
+    }
+    // The window lists a linked OpzioneH undated, so that its install says why it is refused.
+    fs::create_directories("enlace");
+    fs::create_directory_symlink(folder_.path() / "vol/OpzioneH", "enlace/OpzioneH");
+    const std::vector<UpdateSource> sources = FindUpdateSources({"enlace", "vol"});
+    ASSERT_EQ(sources.size(), 2u);
+    EXPECT_FALSE(sources[0].date);
+    EXPECT_EQ(sources[1].date->seconds, kUpdateTime);
+}
+
+TEST_F(KnowledgeUpdate, AManifestWithAPathNameOrADateOutOfBoundsIsRefused) {
+    const struct {
+        const char* what;
+        std::function<void(std::vector<Listed>&)> change;
+        const char* says;
+    } cases[] = {
+        {"a name that goes up a folder",
+         [](auto& files) {
+             files.push_back({"../DBmain.rnd", "x", kUpdateTime});
+         },
+         "parte de una ruta"},
+        {"a name inside a folder",
+         [](auto& files) {
+             files.push_back({"Otra/SolePri.rnd", "x", kUpdateTime});
+         },
+         "parte de una ruta (\"/\")"},
+        {"a name with a backslash",
+         [](auto& files) {
+             files.push_back({"Otra\\SolePri.rnd", "x", kUpdateTime});
+         },
+         "parte de una ruta (\"\\\")"},
+        {"the name of the folder itself",
+         [](auto& files) {
+             files.push_back({".", "x", kUpdateTime});
+         },
+         "parte de una ruta"},
+        {"a name with a NUL",
+         [](auto& files) {
+             files.push_back({std::string("DB\0main.rnd", 11), "x", kUpdateTime});
+         },
+         "carácter de control"},
+        {"a name with a line end",
+         [](auto& files) {
+             files.push_back({"Malva\r\n.txt", "x", kUpdateTime});
+         },
+         "carácter de control"},
+        {"a date in the year 9999", [](auto& files) { files[0].seconds = 253402300799; },
+         "posterior a mañana"},
+        {"a date two days ahead of the clock",
+         [](auto& files) { files[1].seconds = Now() + 2 * kDay; }, "posterior a mañana"},
+        {"a date the second before 1980", [](auto& files) { files[0].seconds = kYear1980 - 1; },
+         "anterior a 1980"},
+        {"a date before 1970", [](auto& files) { files[2].seconds = -kDay; }, "anterior a 1980"},
+        {"nanoseconds beyond a second", [](auto& files) { files[0].nanoseconds = 1000000000; },
+         "fecha no válida"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Listed> files = UpdateListing();
+        c.change(files);
+        folder_.write("vol/OpzioneH/Manifesto.agg", ManifestOf(files));
+        const Snapshot before = Take(folder_.path());
+        const std::string refusal = Refusal("vol");
+        EXPECT_NE(refusal.find("vol/OpzioneH/Manifesto.agg"), std::string::npos) << refusal;
+        EXPECT_NE(refusal.find(c.says), std::string::npos) << refusal;
+        EXPECT_EQ(Take(folder_.path()), before);
+    }
+}
+
+// The bounds themselves are dates an edition may have, and the edition installed is dated by
+// the manifest's dates.
+TEST_F(KnowledgeUpdate, AManifestDatedAtTheBoundsInstalls) {
+    for (const std::int64_t date : {kYear1980, Now() + kDay / 2}) {
+        SCOPED_TRACE(date);
+        std::vector<Listed> files = UpdateListing();
+        files[0].seconds = date;
+        files[1].seconds = kYear1980;
+        folder_.write("vol/OpzioneH/Manifesto.agg", ManifestOf(files));
+        const UpdateOutcome outcome = InstallKnowledgeUpdate("vol");
+        EXPECT_EQ(outcome.warning, "");
+        EXPECT_EQ(InstalledEditionDate()->seconds, date);
+        EXPECT_EQ(TimeOf("OpzioneH/DBmain.rnd").seconds, date);
+    }
+}
+
+// Without a manifest the files' own dates are installed, and bounded the same way.
+TEST_F(KnowledgeUpdate, ADiskFileDatedOutOfBoundsIsRefused) {
+    const struct {
+        std::int64_t seconds;
+        const char* says;
+    } cases[] = {
+        {4102444800 /* 01/01/2100 */, "posterior a mañana"},
+        {Now() + 2 * kDay, "posterior a mañana"},
+        {157766400 /* 01/01/1975 */, "anterior a 1980"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        writeUpdate("vol", kUpdateTime);
+        SetTime("vol/OpzioneH/Repertorio.rnd", c.seconds);
+        const Snapshot before = Take(folder_.path());
+        const std::string refusal = Refusal("vol");
+        EXPECT_NE(refusal.find("vol/OpzioneH/Repertorio.rnd"), std::string::npos) << refusal;
+        EXPECT_NE(refusal.find(c.says), std::string::npos) << refusal;
+        EXPECT_EQ(Take(folder_.path()), before);
+    }
+}
+
+// What changes in the staged edition between its copy and the exchange is found by reading
+// it again: the install is refused and the installed edition stays as it was.
+TEST_F(KnowledgeUpdate, AStagedCopyChangedBeforeTheExchangeIsRefused) {
+    const std::string staged = std::string(kStagedEdition) + "/";
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        const char* names;
+        const char* says;
+    } cases[] = {
+        {"a byte of a copy",
+         [&] {
+             std::string bytes = ReadFileBytes(staged + "DBmain.rnd");
+             bytes[7] ^= 1;
+             ReplaceFileBytes(staged + "DBmain.rnd", bytes, "rewrite");
+         },
+         "DBmain.rnd", "cambió después de copiado"},
+        {"a copy cut by a whole record",
+         [&] { fs::resize_file(staged + "SolePri.rnd", NameListRecord::kSize); }, "SolePri.rnd",
+         "cambió después de copiado"},
+        {"a copy removed", [&] { fs::remove(staged + "Repertorio.rnd"); }, "Repertorio.rnd",
+         "cambió después de copiado"},
+        {"a file added", [&] { folder_.write(staged + "Intruso.txt", "x"); }, "Intruso.txt",
+         "sin haber sido copiado"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The last file staged is the installed one the update does not carry: its copy
+        // changes what was staged before it.
+        SetUpdateFileCopy([&](const std::string& from, const std::string& to) {
+            ReplaceFileBytes(to, ReadFileBytes(from), "copy");
+            if (to.ends_with("ProdotA.txt"))
+                c.change();
+        });
+        const Snapshot before = Take(folder_.path());
+        const std::string refusal = Refusal("vol");
+        EXPECT_NE(refusal.find(std::string(kIncomingEdition) + "/" + c.names), std::string::npos)
+            << refusal;
+        EXPECT_NE(refusal.find(c.says), std::string::npos) << refusal;
+        EXPECT_EQ(Take(folder_.path()), before) << test::Difference(before, Take(folder_.path()));
+    }
 }
 
 TEST_F(KnowledgeUpdate, PackAtEveryFailingOrStoppedStep) {

@@ -77,10 +77,16 @@ TEST_F(RemedyFaults, EditorWrites) {
         const std::vector<std::string> order = kind == EditorKind::Remedies
                                                    ? std::vector<std::string>{"Abedul**Fiebre"}
                                                    : std::vector<std::string>{"Zarza**Gota"};
-        Check("editor save", [&] { SaveEditorRecord(kind, 1, texts); });
+        // The pair record 1 holds, which the writes by number check first: Zarza's, then the
+        // texts saved over it (each check leaves the folder as its operation left it).
+        const EntryPair first =
+            kind == EditorKind::Remedies ? EntryPair{"Zarza", "Tos"} : EntryPair{"Zarza", "Gota"};
+        const EntryPair saved = StoredPair(kind, texts);
+        Check("editor save", [&] { SaveEditorRecord(kind, 1, first, texts); });
         Check("editor append", [&] { AppendEditorRecord(kind, texts); });
-        Check("editor delete", [&] { DeleteEditorRecord(kind, 1); });
-        Check("editor list order", [&] { RewriteEditorOrder(kind, order, 1); });
+        Check("editor delete", [&] { DeleteEditorRecord(kind, 1, saved); });
+        const EntryPair now = kind == EditorKind::Remedies ? EntryPair{"Abedul", "Fiebre"} : saved;
+        Check("editor list order", [&] { RewriteEditorOrder(kind, order, 1, now); });
         Check("editor rebuild", [&] { RebuildEditorIndexes(kind); });
     }
     DeleteFile(kRepertory);

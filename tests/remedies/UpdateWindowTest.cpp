@@ -7,10 +7,12 @@
 #include "platform/Cp1252.h"
 #include "platform/ErrorBox.h"
 #include "platform/PlacedWidgets.h"
+#include "platform/SafeFiles.h"
 #include "remedies/KnowledgeFiles.h"
 #include "remedies/windows/UnAggiorna.h"
 
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -213,6 +215,46 @@ class UpdateWindowTest : public QObject {
         QCOMPARE(edit("EdUltAgg")->text(), DateText(kInstalled));
         QCOMPARE(button("BitBtnRitorna")->text(), QStringLiteral("Volver al Menú"));
         QVERIFY(!fs::exists(folder_->path() / kPreviousEdition));
+    }
+
+    // A failure after the folders changed places is no failed install: the window ends as
+    // done and says in a warning what is left for the next start.
+    void aFailureAfterTheExchangeIsAWarning() {
+        WriteEdition(*folder_, "d", 'd', kInstalled + kDay, kInstalled + kDay);
+        // The steps of the same install, counted on a twin of this folder: the last but one
+        // removes the journal.
+        WriteEdition(*folder_, "gemelo", 'a', kInstalled, kInstalled);
+        WriteEdition(*folder_, "gemelo/d", 'd', kInstalled + kDay, kInstalled + kDay);
+        fs::current_path(folder_->path() / "gemelo");
+        fault_seam::Reset();
+        QVERIFY(InstallKnowledgeUpdate("d").warning.empty());
+        const std::int64_t steps = fault_seam::StepsTaken();
+        fs::current_path(folder_->path());
+        fs::remove_all(folder_->path() / "gemelo");
+
+        open({"d"});
+        fault_seam::Reset();
+        fault_seam::Arm(steps - 1, fault_seam::Action::Fail);
+        const test::MessageAnswerer answers;
+        button("BBok1")->click();
+        const bool reached = fault_seam::Triggered();
+        fault_seam::Reset();
+        QVERIFY(reached);
+        QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join('\n')));
+        QCOMPARE(answers.texts.size(), 1);
+        QCOMPARE(answers.icons[0], QMessageBox::Warning);
+        QVERIFY2(answers.texts[0].contains(QStringLiteral("está instalada")),
+                 qPrintable(answers.texts[0]));
+        QVERIFY2(answers.texts[0].contains(QString::fromUtf8(kUpdateJournal)),
+                 qPrintable(answers.texts[0]));
+        QCOMPARE(button("BitBtnRitorna")->text(), QStringLiteral("Hecho, volver al Menú"));
+        QCOMPARE(edit("EdUltAgg")->text(), DateText(kInstalled + kDay));
+        QCOMPARE(folder_->read("OpzioneH/DBmain.rnd"), std::string(RemedyRecord::kSize * 2, 'd'));
+        // The next start removes what is left.
+        QVERIFY(fs::exists(folder_->path() / kUpdateJournal));
+        FinishInterruptedUpdate();
+        QVERIFY(!fs::exists(folder_->path() / kUpdateJournal));
+        QCOMPARE(folder_->read("OpzioneH/DBmain.rnd"), std::string(RemedyRecord::kSize * 2, 'd'));
     }
 
     void undoPutsThePreviousEditionBack() {

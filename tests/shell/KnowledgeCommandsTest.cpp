@@ -16,10 +16,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace exo {
@@ -440,12 +443,57 @@ TEST_F(KnowledgeCommands, ImportRepertoryTakesWindows1252AndUtf8Files) {
         // The program's own source text is not touched.
         EXPECT_FALSE(fs::exists(folder_.path() / "OpzioneH" / "Repertorio.txt"));
     }
-    folder_.write("roto.txt", "Cabecera\n-\n-\nTos\n→ Malva\n5 g\n");
-    const ToolRun refused = Exorvex({"kb", "import-repertory", "roto.txt"});
-    EXPECT_EQ(refused.status, 1);
-    EXPECT_NE(refused.err.find("roto.txt, línea 5: tiene caracteres que no caben"),
-              std::string::npos)
-        << refused.err;
+}
+
+// A user's text that mixes UTF-8 and Windows-1252, or holds a character Windows-1252 cannot
+// hold, is refused naming the file and the line (exit 1), and nothing is written.
+TEST_F(KnowledgeCommands, UserTextsThatMixEncodingsAreRefusedWithTheirLine) {
+    const std::string utf8Lines = "Errore: cabecera\n\n\n\n\n\n#cabecera#\n\n"
+                                  "Ruta\nRUT\nsaturno\n\ncapricorno\nsíntesis\nAcné\n";
+    const std::string lastLine =
+        std::to_string(std::count(utf8Lines.begin(), utf8Lines.end(), '\n') + 1);
+    struct Case {
+        std::vector<std::string> args;
+        const char* file;
+        std::string bytes;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{"kb", "import-repertory", "roto.txt"},
+         "roto.txt",
+         "Cabecera\n-\n-\nTos\n→ Malva\n5 g\n",
+         "\"roto.txt\" (línea 5: el carácter «→» (U+2192) no cabe en Windows-1252)"},
+        {{"kb", "import-repertory", "roto.txt"},
+         "roto.txt",
+         "Cabecera\r\n-\r\n-\r\nAcné\r\nRuda\r\n1 g\r\nTos\r\n" + Cp1252FromUtf8("Malva ñ") +
+             "\r\n5 g\r\n",
+         "\"roto.txt\" (línea 8: está en Windows-1252 y el resto del archivo en UTF-8"},
+        {{"kb", "classify", "import"},
+         "OpzioneS/DbTesto.Txt",
+         utf8Lines + Cp1252FromUtf8("Müller") + "\n",
+         "DbTesto.Txt\" (línea " + lastLine +
+             ": está en Windows-1252 y el resto del archivo en UTF-8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        folder_.write(c.file, c.bytes);
+        const Snapshot before = Take(folder_.path());
+        const ToolRun refused = Exorvex(c.args);
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_EQ(refused.out, "");
+        EXPECT_NE(refused.err.find(c.says), std::string::npos) << refused.err;
+        EXPECT_EQ(Take(folder_.path()), before) << Difference(Take(folder_.path()), before);
+    }
+    // The same classification whole in UTF-8 is taken into Windows-1252.
+    folder_.write("OpzioneS/DbTesto.Txt", utf8Lines + "Müller\n");
+    const ToolRun run = Exorvex({"kb", "classify", "import"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<PlantSymptomRecord> records =
+        ReadAllRecords<PlantSymptomRecord>(kPlantDatabase);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1].Synthesis.str(), "síntesis"_cp);
+    EXPECT_EQ(records[1].Symptom.str(), "Acné"_cp);
+    EXPECT_EQ(records[1].Authors.str(), "Müller"_cp);
 }
 
 TEST_F(KnowledgeCommands, ClassificationImportAndLists) {
@@ -618,14 +666,30 @@ TEST_F(KnowledgeCommands, MissingFilesExitOneAndNameTheFile) {
 
 // A command run as the fault seam's operation: a failure of the files (exit status 1) is
 // raised as one, anything else but success is a fault of the test.
+void RaiseFailure(const std::vector<std::string>& args, const ToolRun& run) {
+    if (run.status == 1 && run.err.find(kInternalErrorText) == std::string::npos)
+        throw InOutError("exorvex", "run", run.err);
+    if (run.status != 0)
+        throw std::runtime_error(CommandText(args) + "exited " + std::to_string(run.status) + ": " +
+                                 run.err);
+}
+
 std::function<void()> Operation(const std::vector<std::string>& args) {
+    return [args] { RaiseFailure(args, Exorvex(args)); };
+}
+
+// A command whose change is made at an exchange of folders: a failure after it is no failure
+// (exit 0, the result printed) but one warning line on standard error, which is returned.
+std::function<std::string()> WarnedOperation(const std::vector<std::string>& args) {
     return [args] {
         const ToolRun run = Exorvex(args);
-        if (run.status == 1 && run.err.find(kInternalErrorText) == std::string::npos)
-            throw InOutError("exorvex", "run", run.err);
-        if (run.status != 0)
-            throw std::runtime_error(CommandText(args) + "exited " + std::to_string(run.status) +
-                                     ": " + run.err);
+        RaiseFailure(args, run);
+        EXPECT_NE(run.out.find("OpzioneH: "), std::string::npos) << run.out;
+        if (!run.err.empty()) {
+            EXPECT_EQ(run.err.rfind("exorvex: aviso: ", 0), 0u) << run.err;
+            EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+        }
+        return run.err;
     };
 }
 
@@ -736,6 +800,8 @@ TEST_F(KnowledgeCommands, DamagedDisksAndBadUpdateLinesAreRefused) {
     ASSERT_EQ(Exorvex({"kb", "pack", "--to", "disco"}).status, 0);
     fs::resize_file("disco/OpzioneH/DBmain.rnd", RemedyRecord::kSize + 1);
     folder_.write("vacio/OpzioneH/Leeme.txt", "");
+    fs::create_directories("enlace");
+    fs::create_directory_symlink(folder_.path() / "disco/OpzioneH", "enlace/OpzioneH");
     const struct {
         std::vector<std::string> args;
         const char* says;
@@ -743,6 +809,8 @@ TEST_F(KnowledgeCommands, DamagedDisksAndBadUpdateLinesAreRefused) {
         {{"kb", "update", "--from", "nada"}, "no tiene la carpeta OpzioneH"},
         {{"kb", "update", "--from", "disco"}, "no son registros completos de 4814 bytes"},
         {{"kb", "update", "--from", "."}, "es la carpeta instalada"},
+        {{"kb", "update", "--from", "enlace"}, "enlace/OpzioneH"},
+        {{"kb", "update", "--from", "enlace"}, "es un enlace simbólico"},
         {{"kb", "undo-update"}, "no hay ninguna edición anterior guardada"},
         {{"kb", "pack", "--to", "no/existe"}, "no existe la carpeta"},
     };
@@ -763,19 +831,23 @@ TEST_F(KnowledgeFaults, UpdateUndoAndPackEndAsBeforeOrAsAfter) {
         FinishInterruptedPack("disco");
     };
     fs::create_directories("disco");
-    // The manifest holds the files' dates, which each new start of the check resets.
+    // The manifest holds the files' dates, which each new start of the check resets to one
+    // an update may install.
     const auto pack = [] {
+        const timespec dated[2] = {{1700000000, 0}, {1700000000, 0}};
         for (const auto& entry : fs::directory_iterator("OpzioneH"))
-            fs::last_write_time(entry.path(), fs::file_time_type());
+            ASSERT_EQ(::utimensat(AT_FDCWD, entry.path().c_str(), dated, 0), 0);
         Operation({"kb", "pack", "--to", "disco"})();
     };
     Check("kb pack", pack, nextStart);
     ASSERT_EQ(Exorvex({"kb", "pack", "--to", "disco"}).status, 0);
     // An earlier edition installed, so that the disk's is new to this folder.
     WriteAllRecords(kRemedyDatabase, test::Remedies({test::Remedy("Zarza", "Tos")}));
-    Check("kb update", Operation({"kb", "update", "--from", "disco"}), nextStart);
+    CheckPastCommit("kb update", WarnedOperation({"kb", "update", "--from", "disco"}), "OpzioneH",
+                    nextStart);
     ASSERT_EQ(Exorvex({"kb", "update", "--from", "disco"}).status, 0);
-    Check("kb undo-update", Operation({"kb", "undo-update"}), nextStart);
+    CheckPastCommit("kb undo-update", WarnedOperation({"kb", "undo-update"}), "OpzioneH",
+                    nextStart);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/ProgramPaths.h"
 #include "platform/ProgramPrinter.h"
+#include "platform/SafeFiles.h"
 #include "platform/TextFile.h"
 
 #include <QAction>
@@ -70,14 +71,9 @@ QString FileNamePart(const QString& name) {
     return QFileInfo(path).fileName();
 }
 
+// Through the platform's reader, which refuses a file too large to be a report.
 QByteArray ReadFileBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw InOutError(path.toStdString(), "open", file.errorString().toStdString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw InOutError(path.toStdString(), "read", file.errorString().toStdString());
-    return bytes;
+    return QByteArray::fromStdString(exo::ReadFileBytes(path.toStdString()));
 }
 
 void WriteFileBytes(const QString& path, const QByteArray& bytes) {

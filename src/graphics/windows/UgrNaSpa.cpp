@@ -17,6 +17,7 @@
 #include "platform/PlacedWidgets.h"
 #include "platform/ProgramPaths.h"
 #include "platform/ProgramPrinter.h"
+#include "platform/SafeFiles.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -63,10 +64,12 @@ QSize ScreenSize() {
 // Puts the saved sheet on the clipboard as a metafile, with a picture of it for programs
 // that take no metafiles; false when the file could not be read.
 bool CopyMetafileToClipboard(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    try {
+        bytes = QByteArray::fromStdString(ReadFileBytes(path.toStdString()));
+    } catch (const InOutError&) {
         return false;
-    const QByteArray bytes = file.readAll();
+    }
     auto* data = new QMimeData;
     data->setData(QStringLiteral("image/emf"), bytes);
     data->setData(QStringLiteral("image/x-emf"), bytes);

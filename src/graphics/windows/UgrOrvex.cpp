@@ -9,6 +9,7 @@
 #include "platform/ErrorBox.h"
 #include "platform/PlacedWidgets.h"
 #include "platform/ProgramPaths.h"
+#include "platform/SafeFiles.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -386,10 +387,9 @@ void TFgrOrvex::ShowGlyph(const std::string& file) {
     shownGlyph_ = file;
     QPixmap picture(px(9), py(9));
     picture.fill(Qt::black);
-    QFile source(QString::fromStdString(ResolveProgramPath(file)));
-    if (source.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = source.readAll();
+    {
         try {
+            const std::string bytes = ReadFileBytes(ResolveProgramPath(file));
             const EmfPlayer player(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), file);
             QPainter painter(&picture);
             painter.setRenderHint(QPainter::Antialiasing);

@@ -148,13 +148,19 @@ void TFoAggiorna::BBokClick(int row) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    UpdateOutcome outcome;
     const bool installed =
-        RunChecked([&] { InstallKnowledgeUpdate(sources_[row].root, progress); });
+        RunChecked([&] { outcome = InstallKnowledgeUpdate(sources_[row].root, progress); });
     setEnabled(true);
     showInstalledEdition();
     BitBtnRitorna->setText(QString::fromUtf8(installed ? kDoneCaption : kBackCaption));
-    if (!installed)
+    if (!installed) {
         PBcopia->hide();
+        return;
+    }
+    // Installed all the same: the warning says what the next start removes.
+    if (!outcome.warning.empty())
+        ShowMessage(this, Text(outcome.warning), MessageKind::Warning);
 }
 
 void TFoAggiorna::BBannullaClick() {
@@ -166,8 +172,11 @@ void TFoAggiorna::BBannullaClick() {
                          date + QStringLiteral("?")))
         return;
     QDir::setCurrent(programFolder_);
-    RunChecked([] { UndoKnowledgeUpdate(); });
+    UndoOutcome outcome;
+    const bool undone = RunChecked([&] { outcome = UndoKnowledgeUpdate(); });
     showInstalledEdition();
+    if (undone && !outcome.warning.empty())
+        ShowMessage(this, Text(outcome.warning), MessageKind::Warning);
 }
 
 } // namespace exo

@@ -2,7 +2,9 @@
 // TFoAggiorna, "ACTUALIZACIONES DE SITUACIÓN": the date of the installed knowledge base, the
 // update disks found on the mounted volumes (up to three, each dated in aqua when it is at
 // least as new as the installation and in red when it is older), a help text, and the
-// install of the chosen one with its progress; the edition it replaces can be put back.
+// install of the chosen one with its progress; the edition it replaces can be put back. An
+// install or undo that is made but fails in a step after its exchange ends as done, with the
+// warning of what the next start removes.
 // Created at start and shown by the main window, which tells it where to look for volumes.
 #include "remedies/KnowledgeUpdate.h"
 
