@@ -6,9 +6,9 @@
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
 #include "platform/FileJournal.h"
+#include "platform/FolderLock.h"
 #include "platform/NumberText.h"
 #include "platform/ProgramPaths.h"
-#include "platform/FolderLock.h"
 #include "platform/SafeFiles.h"
 #include "platform/TextFile.h"
 

@@ -8,10 +8,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -119,9 +119,8 @@ bool ArmFromEnvironment() {
     if (end != text.c_str() + colon || step <= 0)
         return false;
     const std::size_t second = text.find(':', colon + 1);
-    const std::string action = text.substr(colon + 1, second == std::string::npos
-                                                          ? std::string::npos
-                                                          : second - colon - 1);
+    const std::string action = text.substr(
+        colon + 1, second == std::string::npos ? std::string::npos : second - colon - 1);
     const int error = second == std::string::npos ? EIO : std::atoi(text.c_str() + second + 1);
     const std::map<std::string, Action> actions = {{"fail", Action::Fail},
                                                    {"stop", Action::Stop},

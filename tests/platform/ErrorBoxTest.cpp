@@ -7,8 +7,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
-#include <QObject>
 #include <QLineEdit>
+#include <QObject>
 #include <QPushButton>
 #include <QStringList>
 #include <QTest>
