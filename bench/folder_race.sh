@@ -21,7 +21,13 @@ cd "$work/base"
 truncate -s -4814 OpzioneH/DBmain.rnd
 cd "$work"
 
-edition() { (cd "$1/OpzioneH" && find . -type f -print0 | sort -z | xargs -0 sha256sum | sha256sum); }
+edition() {
+    if [ -d "$1/OpzioneH" ]; then
+        (cd "$1/OpzioneH" && find . -type f -print0 | sort -z | xargs -0 sha256sum | sha256sum)
+    else
+        echo "no OpzioneH"
+    fi
+}
 disk_edition=$(cd "$work/disco/OpzioneH" && find . -type f ! -name Manifesto.agg -print0 | sort -z | xargs -0 sha256sum | sha256sum)
 old_edition=$(edition base)
 

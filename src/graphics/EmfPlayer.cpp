@@ -1,6 +1,7 @@
 #include "graphics/EmfPlayer.h"
 
 #include "platform/Errors.h"
+#include "platform/SafeFiles.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -9,7 +10,6 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <numbers>
@@ -831,14 +831,9 @@ EmfPlayer::EmfPlayer(std::vector<std::uint8_t> bytes, std::string name)
 }
 
 EmfPlayer EmfPlayer::fromFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw InOutError(path, "read", "cannot open");
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-    if (in.bad())
-        throw InOutError(path, "read", "cannot read");
-    return EmfPlayer(std::move(bytes), path);
+    // Through the platform's reader, which names the reason and refuses a file too large.
+    const std::string read = ReadFileBytes(path);
+    return EmfPlayer(std::vector<std::uint8_t>(read.begin(), read.end()), path);
 }
 
 void EmfPlayer::play(QPainter& painter, const QRectF& target) const {

@@ -2,6 +2,7 @@
 
 #include "astro/TextHelpers.h"
 #include "platform/Cp1252.h"
+#include "platform/FolderLock.h"
 #include "platform/ProgramPaths.h"
 #include "platform/SortedStringList.h"
 #include "remedies/KnowledgeFiles.h"
@@ -10,6 +11,7 @@
 #include "remedies/RemedyIndex.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace exo {
 
@@ -338,7 +340,12 @@ std::string InstructionsText(EditorKind kind) {
             "entrada para tomarla, doble clic en otra para ponerla en su lugar; \"Definitivo\" "
             "graba el nuevo orden, \"Annulla Modifiche\" lo descarta.\r\n"
             "\"Ricostruisci File\" rehace los índices que usan los buscadores; conviene hacerlo "
-            "después de cada serie de cambios.\r\n";
+            "después de cada serie de cambios.\r\n"
+            "Si otro proceso (la herramienta exorvex, una actualización) ha cambiado el archivo "
+            "desde que se cargó el registro, \"Salva\" y \"Elimina\" no escriben nada y "
+            "ofrecen cargarlo de nuevo; lo escrito sigue en los campos si no se acepta. Un "
+            "carácter que los archivos no pueden guardar (fuera de Windows-1252) se marca en "
+            "rojo y no se guarda.\r\n";
     return Cp1252FromUtf8(text);
 }
 
@@ -358,6 +365,67 @@ std::string RebuildOffer(EditorKind kind) {
                  "reflejan.\r\n¿Reconstruir los archivos ahora (Ricostruisci File)?"_cp;
 }
 
+std::string UnheldCharacterMessage(std::string_view caption, std::string_view character,
+                                   char32_t codePoint) {
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(codePoint));
+    return "El campo «" + std::string(caption) + "» contiene el carácter «" +
+           std::string(character) + "» (" + code +
+           "), que los archivos del programa (Windows-1252) no pueden guardar. Cámbielo o "
+           "bórrelo y vuelva a guardar; no se ha escrito nada.";
+}
+
+const char* const kReloadQuestion =
+    "¿Cargar de nuevo el registro desde el archivo? Lo escrito en la ventana se perderá; con "
+    "«No» sigue en ella.";
+
+namespace {
+
+// A pair on one line, as a message names it.
+std::string NamedPair(const EntryPair& pair) {
+    std::string indication = Utf8FromCp1252(pair.indication);
+    std::replace(indication.begin(), indication.end(), '\r', ' ');
+    std::replace(indication.begin(), indication.end(), '\n', ' ');
+    return "«" + Utf8FromCp1252(pair.name) + "» («" + indication + "»)";
+}
+
+} // namespace
+
+std::string RecordGoneMessage(EditorKind kind, const EntryPair& pair) {
+    return "El registro " + NamedPair(pair) +
+           (kind == EditorKind::Remedies ? " ya no está en la Base de Datos Principal"
+                                         : " ya no está en el Repertorio") +
+           ": otro proceso lo ha cambiado o borrado. Lo escrito sigue en la ventana y puede "
+           "guardarse con «Salva come Nuovo».";
+}
+
+// ---- Writes by record number ---------------------------------------------------------------
+
+const char* const kRecordPastEnd = "el archivo ya no llega a ese registro";
+
+RecordChangedError::RecordChangedError(const char* file, std::int64_t n, const EntryPair& loaded,
+                                       const std::string& now, const char* operation)
+    : InOutError(ResolveProgramPath(file), operation, now),
+      message_("La base de conocimientos ha cambiado desde que se cargó el registro " +
+               std::to_string(n) + " " + NamedPair(loaded) + " de " + file + ": " + now +
+               ". No se ha escrito nada.") {}
+
+EntryPair RecordPair(const RemedyRecord& record) {
+    return {record.Name.str(), record.indication()};
+}
+
+EntryPair RecordPair(const RepertoryRecord& record) {
+    return {record.Remedy.str(), record.Pathology.str()};
+}
+
+bool SamePair(const EntryPair& a, const EntryPair& b) {
+    return a.name == b.name && a.indication == b.indication;
+}
+
+std::string NowHolding(const EntryPair& pair) {
+    return "ahora ese registro es " + NamedPair(pair);
+}
+
 // ---- The editor's file --------------------------------------------------------------------
 
 namespace {
@@ -366,14 +434,17 @@ const char* FileOf(EditorKind kind) {
     return kind == EditorKind::Remedies ? kRemedyDatabase : kRepertory;
 }
 
-// Refuses the header and records past the end before anything is written.
-void CheckEditable(EditorKind kind, std::int64_t n, std::int64_t records, const char* operation) {
-    if (n < 1 || n >= records)
+// The header is never an editor's record: a write asking for it is refused before anything
+// is written.
+void RefuseHeader(EditorKind kind, std::int64_t n, std::int64_t records, const char* operation) {
+    if (n < 1)
         throw InOutError(ResolveProgramPath(FileOf(kind)), operation,
                          "registro " + std::to_string(n) + " de " + std::to_string(records));
 }
 
 template <typename R> std::int64_t Append(const char* file, const R& header, const R& record) {
+    // The count read decides between the first write and an append: no change comes between.
+    const FolderLock locked;
     const std::int64_t records = FileExists(file) ? RecordCount<R>(file) : 0;
     if (records == 0) {
         // Record 0 is the header: a first record never takes its place.
@@ -425,14 +496,61 @@ LoadedRecord LoadEditorRecord(EditorKind kind, const EntryPair& pair) {
     return loaded;
 }
 
-void SaveEditorRecord(EditorKind kind, std::int64_t n, const FieldTexts& texts) {
-    if (kind == EditorKind::Remedies) {
-        CheckEditable(kind, n, RecordCount<RemedyRecord>(kRemedyDatabase), "write");
-        WriteRecordAt(kRemedyDatabase, n, RemedyOf(texts));
-        return;
-    }
-    CheckEditable(kind, n, RecordCount<RepertoryRecord>(kRepertory), "write");
-    WriteRecordAt(kRepertory, n, TherapyOf(texts));
+namespace {
+
+// Rule 7 of FolderLock.h, with the folder lock held by the caller: record n must hold
+// `loaded`, or already be `wanted` when a save gives it. Returns the number of records.
+template <typename R>
+std::int64_t CheckLoaded(EditorKind kind, std::int64_t n, const EntryPair& loaded, const R* wanted,
+                         const char* operation) {
+    const char* file = FileOf(kind);
+    const std::int64_t records = RecordCount<R>(file);
+    RefuseHeader(kind, n, records, operation);
+    if (n >= records)
+        throw RecordChangedError(file, n, loaded, kRecordPastEnd, operation);
+    const R held = ReadRecordAt<R>(file, n);
+    if (SamePair(RecordPair(held), loaded))
+        return records;
+    if (wanted && BytesOf(held) == BytesOf(*wanted))
+        return records;
+    throw RecordChangedError(file, n, loaded, NowHolding(RecordPair(held)), operation);
+}
+
+template <typename R>
+void SaveChecked(EditorKind kind, std::int64_t n, const EntryPair& loaded, const R& record) {
+    const FolderLock locked;
+    CheckLoaded(kind, n, loaded, &record, "write");
+    WriteRecordAt(FileOf(kind), n, record);
+}
+
+template <typename R>
+std::int64_t DeleteChecked(EditorKind kind, std::int64_t n, const EntryPair& loaded) {
+    const FolderLock locked;
+    const std::int64_t records = CheckLoaded<R>(kind, n, loaded, nullptr, "delete");
+    DeleteRecordAt<R>(FileOf(kind), n);
+    return records - 2;
+}
+
+template <typename R> bool Holds(EditorKind kind, std::int64_t n, const EntryPair& pair) {
+    const char* file = FileOf(kind);
+    if (n < 1 || !FileExists(file) || n >= RecordCount<R>(file))
+        return false;
+    return SamePair(RecordPair(ReadRecordAt<R>(file, n)), pair);
+}
+
+} // namespace
+
+bool EditorRecordHolds(EditorKind kind, std::int64_t n, const EntryPair& pair) {
+    return kind == EditorKind::Remedies ? Holds<RemedyRecord>(kind, n, pair)
+                                        : Holds<RepertoryRecord>(kind, n, pair);
+}
+
+void SaveEditorRecord(EditorKind kind, std::int64_t n, const EntryPair& loaded,
+                      const FieldTexts& texts) {
+    if (kind == EditorKind::Remedies)
+        SaveChecked(kind, n, loaded, RemedyOf(texts));
+    else
+        SaveChecked(kind, n, loaded, TherapyOf(texts));
 }
 
 std::int64_t AppendEditorRecord(EditorKind kind, const FieldTexts& texts) {
@@ -441,55 +559,66 @@ std::int64_t AppendEditorRecord(EditorKind kind, const FieldTexts& texts) {
     return Append(kRepertory, RepertoryHeader(), TherapyOf(texts));
 }
 
-std::int64_t DeleteEditorRecord(EditorKind kind, std::int64_t n) {
-    if (kind == EditorKind::Remedies) {
-        const std::int64_t records = RecordCount<RemedyRecord>(kRemedyDatabase);
-        CheckEditable(kind, n, records, "delete");
-        DeleteRecordAt<RemedyRecord>(kRemedyDatabase, n);
-        return records - 2;
-    }
-    const std::int64_t records = RecordCount<RepertoryRecord>(kRepertory);
-    CheckEditable(kind, n, records, "delete");
-    DeleteRecordAt<RepertoryRecord>(kRepertory, n);
-    return records - 2;
+std::int64_t DeleteEditorRecord(EditorKind kind, std::int64_t n, const EntryPair& loaded) {
+    return kind == EditorKind::Remedies ? DeleteChecked<RemedyRecord>(kind, n, loaded)
+                                        : DeleteChecked<RepertoryRecord>(kind, n, loaded);
 }
 
 namespace {
 
 // Records with the same bytes cannot be told apart, so the first one that matches the record
-// loaded before the rewrite is that record after it.
+// loaded before the rewrite is that record after it. Both sides are compared as they decode:
+// the rewrite writes records anew, without what an old writer left after a text's length.
 template <typename R>
 std::int64_t FindSameRecord(const RecordTable<R>& records, const std::string& bytes) {
     for (std::size_t n = 1; n < records.size(); ++n) {
-        if (std::string_view(records.at(n), R::kSize) == bytes)
+        if (BytesOf(records[n]) == bytes)
             return static_cast<std::int64_t>(n);
     }
     return 0;
 }
 
+template <typename R>
+std::int64_t FindByPair(const RecordTable<R>& records, const EntryPair& pair) {
+    for (std::size_t n = 1; n < records.size(); ++n) {
+        if (SamePair(RecordPair(records[n]), pair))
+            return static_cast<std::int64_t>(n);
+    }
+    return 0;
+}
+
+// The loaded record is followed by its bytes when record `current` still holds its pair, and
+// by its pair when another process moved it before the rewrite.
 template <typename R, typename Rewrite>
-OrderRewrite RewriteFollowing(const char* file, std::int64_t current, Rewrite rewrite) {
-    std::string loaded;
+OrderRewrite RewriteFollowing(const char* file, std::int64_t current, const EntryPair& loaded,
+                              Rewrite rewrite) {
+    const FolderLock locked;
+    std::string held;
     {
         const RecordTable<R> before = RecordTable<R>::Read(file);
-        if (current >= 1 && static_cast<std::size_t>(current) < before.size())
-            loaded.assign(before.at(static_cast<std::size_t>(current)), R::kSize);
+        if (current >= 1 && static_cast<std::size_t>(current) < before.size()) {
+            const R record = before[static_cast<std::size_t>(current)];
+            if (SamePair(RecordPair(record), loaded))
+                held = BytesOf(record);
+        }
     }
     OrderRewrite result;
     result.written = rewrite();
-    if (!loaded.empty())
-        result.current = FindSameRecord(RecordTable<R>::Read(file), loaded);
+    if (current < 1)
+        return result;
+    const RecordTable<R> after = RecordTable<R>::Read(file);
+    result.current = held.empty() ? FindByPair(after, loaded) : FindSameRecord(after, held);
     return result;
 }
 
 } // namespace
 
 OrderRewrite RewriteEditorOrder(EditorKind kind, const std::vector<std::string>& entries,
-                                std::int64_t current) {
+                                std::int64_t current, const EntryPair& loaded) {
     if (kind == EditorKind::Remedies)
-        return RewriteFollowing<RemedyRecord>(kRemedyDatabase, current,
+        return RewriteFollowing<RemedyRecord>(kRemedyDatabase, current, loaded,
                                               [&] { return RewriteRemediesInListOrder(entries); });
-    return RewriteFollowing<RepertoryRecord>(kRepertory, current,
+    return RewriteFollowing<RepertoryRecord>(kRepertory, current, loaded,
                                              [&] { return RewriteTherapiesInListOrder(entries); });
 }
 

@@ -13,7 +13,9 @@
 // - The remedy information the repertory editor shows beside a therapy.
 // - Saving, appending, deleting, the list-order rewrite and the index rebuild, each one safe
 //   write through RecordAccess.h and RemedyIndex.h: a failure leaves the files as before.
+// - The check that a write by record number still finds the record the editor loaded.
 // Texts are Windows-1252 bytes; long texts keep their line breaks as CR LF.
+#include "platform/Errors.h"
 #include "remedies/BrowserRules.h"
 #include "remedies/ListHelpers.h"
 #include "remedies/RecordTable.h"
@@ -162,6 +164,50 @@ std::string InstructionsText(EditorKind kind);
 std::string DeleteQuestion(EditorKind kind, std::int64_t n, const EntryPair& pair);
 // The question on leaving after writes that the browsers' indexes do not know yet.
 std::string RebuildOffer(EditorKind kind);
+// What a save refused for a character that Windows-1252 cannot hold says (UTF-8): the field's
+// caption, the character and its code point.
+std::string UnheldCharacterMessage(std::string_view caption, std::string_view character,
+                                   char32_t codePoint);
+// What a window asks after a write refused because its record changed (UTF-8).
+extern const char* const kReloadQuestion;
+// What a window says when the record it loaded is no longer in the file (UTF-8).
+std::string RecordGoneMessage(EditorKind kind, const EntryPair& pair);
+
+// ---- Writes by record number ---------------------------------------------------------------
+//
+// Saving and deleting write record n, and another process (the exorvex tool, a knowledge-base
+// update, another window) may have moved the records since the editor loaded it. So a write
+// by record number keeps rule 7 of FolderLock.h:
+//  1. It takes the folder lock before it reads record n and holds it to after its last write,
+//     so no other change comes between the check and the write.
+//  2. Record n must hold the pair the editor loaded (name and indication, remedy and
+//     pathology); the utility search's save also wants the field as it read it.
+//  3. A save whose record already holds exactly what it would write is let through: it
+//     changes nothing (a save tried again after a failure that came after its commit).
+//  4. Otherwise the write is refused with RecordChangedError and nothing is written; the
+//     window keeps the typed texts and offers to load the record again by its pair.
+
+// The knowledge base changed under an edit: record n no longer holds what was loaded. An
+// InOutError, so that a caller that does not offer the reload still shows it in the error box.
+class RecordChangedError : public InOutError {
+  public:
+    // `file` is the program name; `now` says what record n holds instead (UTF-8);
+    // `operation` is the refused one ("write", "delete").
+    RecordChangedError(const char* file, std::int64_t n, const EntryPair& loaded,
+                       const std::string& now, const char* operation = "write");
+    const char* what() const noexcept override { return message_.c_str(); }
+
+  private:
+    std::string message_;
+};
+
+// The pair a record holds, as the editors' entries and LoadEditorRecord take it.
+EntryPair RecordPair(const RemedyRecord& record);
+EntryPair RecordPair(const RepertoryRecord& record);
+bool SamePair(const EntryPair& a, const EntryPair& b);
+// What RecordChangedError says record n holds now: another pair, or nothing (UTF-8).
+std::string NowHolding(const EntryPair& pair);
+extern const char* const kRecordPastEnd;
 
 // ---- The editor's file --------------------------------------------------------------------
 
@@ -177,21 +223,30 @@ struct LoadedRecord {
 };
 LoadedRecord LoadEditorRecord(EditorKind kind, const EntryPair& pair);
 
-// Overwrites record n (1 … N−1; the header is never written).
-void SaveEditorRecord(EditorKind kind, std::int64_t n, const FieldTexts& texts);
-// Appends the record; a missing or empty file gets its header first. Returns the new count.
+// Whether record n (1 … N−1) holds the pair; false past the end of the file.
+bool EditorRecordHolds(EditorKind kind, std::int64_t n, const EntryPair& pair);
+// Overwrites record n (1 … N−1; the header is never written), which must hold `loaded`, the
+// pair the editor loaded from it (RecordChangedError otherwise).
+void SaveEditorRecord(EditorKind kind, std::int64_t n, const EntryPair& loaded,
+                      const FieldTexts& texts);
+// Appends the record; a missing or empty file gets its header first. Returns the new count,
+// which is also the new record's number.
 std::int64_t AppendEditorRecord(EditorKind kind, const FieldTexts& texts);
-// Deletes record n (1 … N−1), the later ones moving down. Returns the new count.
-std::int64_t DeleteEditorRecord(EditorKind kind, std::int64_t n);
-// "Definitivo": rewrites the file in the order of the entries. `current` is the record the
-// editor has loaded (0: none); the rewrite says where that record now stands, so that a
-// later save writes the same record.
+// Deletes record n (1 … N−1), which must hold `loaded`, the later ones moving down. Returns
+// the new count.
+std::int64_t DeleteEditorRecord(EditorKind kind, std::int64_t n, const EntryPair& loaded);
+// "Definitivo": rewrites the file in the order of the entries. The rewrite finds each record
+// by its pair, not by its number, so records another process moved meanwhile are still all
+// kept. `current` is the record the editor has loaded (0: none) and `loaded` its pair; the
+// rewrite says where that record now stands (0: no longer in the file), so that a later
+// save writes the same record: the very record at `current` when it still holds the pair,
+// else the first record with the pair.
 struct OrderRewrite {
     std::int64_t written = 0; // records in the new file, header included
     std::int64_t current = 0;
 };
 OrderRewrite RewriteEditorOrder(EditorKind kind, const std::vector<std::string>& entries,
-                                std::int64_t current);
+                                std::int64_t current, const EntryPair& loaded);
 // "Ricostruisci File": the remedy indexes, or Patolog.txt, ProdotR.txt and TerCom.Rnd as
 // one change.
 void RebuildEditorIndexes(EditorKind kind);

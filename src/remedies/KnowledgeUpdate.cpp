@@ -804,6 +804,10 @@ void SetUpdateFileCopy(UpdateFileCopy copy) {
 // ---- Install and undo ----------------------------------------------------------------------
 
 void FinishInterruptedUpdate() {
+    // A folder no install has touched is left unlocked: a command that only computes does not
+    // wait for another process's change. What is there is looked at again under the lock.
+    if (!Exists(kUpdateJournal) && !Exists(kStagedEdition) && !Exists(kIncomingEdition))
+        return;
     const FolderLock locked;
     if (!Exists(kUpdateJournal)) {
         // A staging cut short before the journal: its copies go.

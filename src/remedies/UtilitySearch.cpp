@@ -2,6 +2,7 @@
 
 #include "astro/TextHelpers.h"
 #include "platform/Errors.h"
+#include "platform/FolderLock.h"
 #include "platform/ProgramPaths.h"
 #include "remedies/KnowledgeFiles.h"
 #include "remedies/RecordAccess.h"
@@ -17,16 +18,24 @@ namespace {
 // The header record is never shown, so a pass starts after it.
 constexpr std::int64_t kFirstEntry = 1;
 
-std::string NameOf(const RemedyRecord& record) {
-    return record.Name.str();
-}
-
-std::string NameOf(const RepertoryRecord& record) {
-    return record.Remedy.str();
-}
-
 [[noreturn]] void OtherArchive(const char* file) {
     throw std::logic_error(std::string("not a text of ") + file);
+}
+
+// The match of record n, its field split at `at` (the field's length: wholly before).
+template <typename R>
+UtilityMatch MatchOf(const UtilityField& field, const R& record, std::int64_t n, std::size_t at) {
+    std::string text = UtilityFieldText(record, field.text);
+    at = std::min(at, text.size());
+    EntryPair pair = RecordPair(record);
+    UtilityMatch match;
+    match.record = n;
+    match.name = std::move(pair.name);
+    match.indication = std::move(pair.indication);
+    match.rest = text.substr(at);
+    text.resize(at);
+    match.before = std::move(text);
+    return match;
 }
 
 template <typename R>
@@ -36,28 +45,50 @@ std::optional<UtilityMatch> FindIn(const UtilityField& field, std::string_view p
     const std::int64_t end = std::min(count, static_cast<std::int64_t>(table.size()));
     for (std::int64_t n = std::max(from, kFirstEntry); n < end; ++n) {
         const R record = table[static_cast<std::size_t>(n)];
-        std::string text = UtilityFieldText(record, field.text);
-        const std::size_t at = PhrasePosition(text, phrase);
-        if (at == std::string::npos)
-            continue;
-        UtilityMatch match;
-        match.record = n;
-        match.name = NameOf(record);
-        match.rest = text.substr(at);
-        text.resize(at);
-        match.before = std::move(text);
-        return match;
+        const std::size_t at = PhrasePosition(UtilityFieldText(record, field.text), phrase);
+        if (at != std::string::npos)
+            return MatchOf(field, record, n, at);
     }
     return std::nullopt;
 }
 
+// The first record with the pair, and the file's record count.
 template <typename R>
-std::string SaveIn(const UtilityField& field, std::int64_t n, std::string_view text) {
+std::optional<UtilityMatch> FindPair(const UtilityField& field, const EntryPair& pair,
+                                     std::string_view phrase, std::int64_t& count) {
+    const RecordTable<R> table = RecordTable<R>::Read(UtilityArchiveFile(field.archive));
+    count = static_cast<std::int64_t>(table.size());
+    for (std::size_t n = static_cast<std::size_t>(kFirstEntry); n < table.size(); ++n) {
+        const R record = table[n];
+        if (!SamePair(RecordPair(record), pair))
+            continue;
+        return MatchOf(field, record, static_cast<std::int64_t>(n),
+                       PhrasePosition(UtilityFieldText(record, field.text), phrase));
+    }
+    return std::nullopt;
+}
+
+// Rule 7 of FolderLock.h: the lock is held from the check to after the write.
+template <typename R>
+std::string SaveIn(const UtilityField& field, std::int64_t n, const UtilityIdentity& loaded,
+                   std::string_view text) {
     const char* file = UtilityArchiveFile(field.archive);
     if (n < kFirstEntry)
         throw InOutError(ResolveProgramPath(file), "write", "record 0 is the header record");
-    R record = ReadRecordAt<R>(file, n);
+    const FolderLock locked;
+    if (n >= RecordCount<R>(file))
+        throw RecordChangedError(file, n, loaded.pair, kRecordPastEnd);
+    const R held = ReadRecordAt<R>(file, n);
+    R record = held;
     SetUtilityFieldText(record, field.text, text);
+    const bool samePair = SamePair(RecordPair(held), loaded.pair);
+    const bool sameField = UtilityFieldText(held, field.text) == loaded.field;
+    // A record that already holds the text changes nothing (EditorRules.h, rule 3).
+    if (!(samePair && sameField) && BytesOf(record) != BytesOf(held))
+        throw RecordChangedError(file, n, loaded.pair,
+                                 samePair ? "otro proceso ha cambiado su campo «" +
+                                                std::string(field.caption) + "»"
+                                          : NowHolding(RecordPair(held)));
     WriteRecordAt(file, n, record);
     return UtilityFieldText(record, field.text);
 }
@@ -217,15 +248,18 @@ std::optional<UtilityMatch> FindInArchive(const UtilityField& field, std::string
                : FindIn<RepertoryRecord>(field, phrase, from, count);
 }
 
-std::string SaveUtilityField(const UtilityField& field, std::int64_t n, std::string_view text) {
-    return field.archive == UtilityArchive::Remedies ? SaveIn<RemedyRecord>(field, n, text)
-                                                     : SaveIn<RepertoryRecord>(field, n, text);
+std::string SaveUtilityField(const UtilityField& field, std::int64_t n,
+                             const UtilityIdentity& loaded, std::string_view text) {
+    return field.archive == UtilityArchive::Remedies
+               ? SaveIn<RemedyRecord>(field, n, loaded, text)
+               : SaveIn<RepertoryRecord>(field, n, loaded, text);
 }
 
 void UtilitySearch::choose(const UtilityField& field) {
     field_ = &field;
     restart();
     shown_ = -1;
+    loaded_.reset();
 }
 
 void UtilitySearch::restart() {
@@ -246,20 +280,62 @@ UtilitySearch::Step UtilitySearch::next(std::string_view typedPhrase) {
         searching_ = false;
         position_ = 0;
         shown_ = -1;
+        loaded_.reset();
         step.endPosition = std::max<std::int64_t>(count - 1, 0);
         return step;
     }
     searching_ = true;
     position_ = match->record + 1;
     shown_ = match->record;
+    loaded_ = match->identity();
     step.match = std::move(match);
     return step;
 }
 
 std::optional<std::string> UtilitySearch::save(std::string_view text) {
-    if (shown_ < kFirstEntry)
+    if (shown_ < kFirstEntry || !loaded_)
         return std::nullopt;
-    return SaveUtilityField(*field_, shown_, text);
+    std::string stored = SaveUtilityField(*field_, shown_, *loaded_, text);
+    loaded_->field = stored;
+    return stored;
+}
+
+std::optional<UtilityMatch> UtilitySearch::reload() {
+    if (!loaded_)
+        return std::nullopt;
+    std::int64_t count = 0;
+    std::optional<UtilityMatch> match =
+        field_->archive == UtilityArchive::Remedies
+            ? FindPair<RemedyRecord>(*field_, loaded_->pair, phrase_, count)
+            : FindPair<RepertoryRecord>(*field_, loaded_->pair, phrase_, count);
+    // The pass goes on over the file as it is now.
+    if (searching_)
+        count_ = count;
+    if (!match) {
+        // Gone, most likely deleted: the records after it moved one place down, so the pass
+        // goes on from the place it had.
+        if (searching_)
+            position_ = shown_;
+        shown_ = -1;
+        loaded_.reset();
+        return std::nullopt;
+    }
+    shown_ = match->record;
+    if (searching_)
+        position_ = match->record + 1;
+    loaded_ = match->identity();
+    return match;
+}
+
+// The window is shown in the administrator mode only; its one field counts as the record's
+// texts, so the pair the decision compares is the one loaded, whichever field is edited.
+LeaveChoice UtilitySearch::leaveChoice(std::string_view edited) const {
+    if (shown_ < kFirstEntry || !loaded_)
+        return {};
+    const EditorKind kind =
+        field_->archive == UtilityArchive::Remedies ? EditorKind::Remedies : EditorKind::Repertory;
+    return LeaveDecision(kind,
+                         {true, loaded_->pair, loaded_->pair, edited != loaded_->field, true});
 }
 
 } // namespace exo

@@ -4,7 +4,9 @@
 
 #include "archive/SubjectCsv.h"
 #include "platform/Errors.h"
+#include "platform/FileJournal.h"
 #include "platform/FolderLock.h"
+#include "remedies/KnowledgeUpdate.h"
 #include "shell/CommandHelp.h"
 #include "shell/CommandSupport.h"
 
@@ -122,6 +124,9 @@ int RunExorvex(const std::vector<std::string>& args, std::ostream& out, std::ost
                              "' (exorvex help: las órdenes)");
         CheckRequiredOptions(line);
         EnterFolder(line);
+        // No command reads a folder that a killed change or update left between two states.
+        FinishInterruptedChange();
+        FinishInterruptedUpdate();
         const Output result = command->second(line);
         out << (line.json ? result.json.text() : result.plain) << '\n';
         if (!result.warning.empty())

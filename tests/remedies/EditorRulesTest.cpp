@@ -4,11 +4,18 @@
 #include "TestFolder.h"
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
+#include "platform/FolderLock.h"
+#include "platform/SafeFiles.h"
 #include "platform/TextFile.h"
 #include "remedies/KnowledgeFiles.h"
 #include "remedies/RecordAccess.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace exo {
 namespace {
@@ -295,6 +302,12 @@ TEST(EditorTexts, TheInstructionsListEveryCapacityAndTheQuestionNamesTheRecord) 
     const std::string question = DeleteQuestion(EditorKind::Repertory, 7, {"Ruda", "Tos"});
     for (const char* part : {" 7?", "Ruda", "Tos", "Repertorio"})
         EXPECT_NE(question.find(part), std::string::npos) << part;
+    const std::string unheld = UnheldCharacterMessage("Posología", "ā", U'ā');
+    for (const char* part : {"«Posología»", "«ā»", "U+0101", "no se ha escrito nada"})
+        EXPECT_NE(unheld.find(part), std::string::npos) << part;
+    EXPECT_NE(UnheldCharacterMessage("Notas", "😀", U'😀').find("U+1F600"), std::string::npos);
+    const std::string gone = RecordGoneMessage(EditorKind::Remedies, {"Saúco"_cp, "Tos\r\nseca"});
+    EXPECT_NE(gone.find("«Saúco» («Tos  seca»)"), std::string::npos) << gone;
 }
 
 // ---- The files ---------------------------------------------------------------------------
@@ -342,12 +355,12 @@ TEST_F(EditorFiles, AMissingFileListsNothing) {
 
 TEST_F(EditorFiles, SaveAppendAndDeleteKeepTheHeader) {
     FieldTexts texts = TextsOf(Remedy("Endrino", "Tos"));
-    SaveEditorRecord(EditorKind::Remedies, 2, texts);
+    SaveEditorRecord(EditorKind::Remedies, 2, {"Malva", "Tos"}, texts);
     EXPECT_EQ(Names(), (Lines{kHeaderName, "Ruda", "Endrino", "Ruda", "Abedul"}));
     EXPECT_EQ(AppendEditorRecord(EditorKind::Remedies, TextsOf(Remedy("Saúco"_cp, "Gripe"))), 5);
-    EXPECT_EQ(DeleteEditorRecord(EditorKind::Remedies, 1), 4);
+    EXPECT_EQ(DeleteEditorRecord(EditorKind::Remedies, 1, {"Ruda", "Tos"}), 4);
     EXPECT_EQ(Names(), (Lines{kHeaderName, "Endrino", "Ruda", "Abedul", "Saúco"_cp}));
-    EXPECT_EQ(DeleteEditorRecord(EditorKind::Repertory, 2), 1);
+    EXPECT_EQ(DeleteEditorRecord(EditorKind::Repertory, 2, {"Malva", "Asma"}), 1);
     EXPECT_EQ(EditorEntryCount(EditorKind::Repertory), 1);
 }
 
@@ -355,10 +368,12 @@ TEST_F(EditorFiles, SaveAppendAndDeleteKeepTheHeader) {
 TEST_F(EditorFiles, TheHeaderAndMissingRecordsAreRefused) {
     const std::string before = folder_.read("OpzioneH/DBmain.rnd");
     const FieldTexts texts = TextsOf(Remedy("Endrino", "Tos"));
-    EXPECT_THROW(SaveEditorRecord(EditorKind::Remedies, 0, texts), InOutError);
-    EXPECT_THROW(SaveEditorRecord(EditorKind::Remedies, 5, texts), InOutError);
-    EXPECT_THROW(DeleteEditorRecord(EditorKind::Remedies, 0), InOutError);
-    EXPECT_THROW(DeleteEditorRecord(EditorKind::Remedies, 5), InOutError);
+    const EntryPair header{kHeaderName, kHeaderText};
+    EXPECT_THROW(SaveEditorRecord(EditorKind::Remedies, 0, header, texts), InOutError);
+    EXPECT_THROW(SaveEditorRecord(EditorKind::Remedies, 5, {"Ruda", "Tos"}, texts),
+                 RecordChangedError);
+    EXPECT_THROW(DeleteEditorRecord(EditorKind::Remedies, 0, header), InOutError);
+    EXPECT_THROW(DeleteEditorRecord(EditorKind::Remedies, 5, {"Ruda", "Tos"}), RecordChangedError);
     EXPECT_EQ(folder_.read("OpzioneH/DBmain.rnd"), before);
 }
 
@@ -379,12 +394,193 @@ TEST_F(EditorFiles, TheListOrderRewriteFollowsTheLoadedRecord) {
     std::optional<std::size_t> picked;
     PickOrDrop(entries, picked, 0);
     PickOrDrop(entries, picked, 3);
-    const OrderRewrite rewrite = RewriteEditorOrder(EditorKind::Remedies, entries, 1);
+    const OrderRewrite rewrite =
+        RewriteEditorOrder(EditorKind::Remedies, entries, 1, {"Ruda", "Tos"});
     EXPECT_EQ(rewrite.written, 5);
     EXPECT_EQ(rewrite.current, 4);
     EXPECT_EQ(Names(), (Lines{kHeaderName, "Malva", "Ruda", "Abedul", "Ruda"}));
     EXPECT_EQ(ReadRecordAt<RemedyRecord>(kRemedyDatabase, 4).indication(), "Tos");
-    EXPECT_EQ(RewriteEditorOrder(EditorKind::Remedies, entries, 0).current, 0);
+    EXPECT_EQ(RewriteEditorOrder(EditorKind::Remedies, entries, 0, {}).current, 0);
+}
+
+// ---- Writes by record number --------------------------------------------------------------
+
+// Record 2 as each editor loads it, the file another process writes meanwhile (record 2 then
+// holds another pair, and the loaded one stands at `movedTo`), and the file without it.
+struct Changed {
+    EditorKind kind;
+    EntryPair loaded;
+    EntryPair other; // what record 2 holds after the change
+    std::int64_t movedTo;
+};
+
+const Changed kChanged[] = {
+    {EditorKind::Remedies, {"Malva", "Tos"}, {"Abedul", "Gota"}, 3},
+    {EditorKind::Repertory, {"Malva", "Asma"}, {"Ruda", "Tos"}, 1},
+};
+
+void ReorderUnderTheEditor(EditorKind kind) {
+    if (kind == EditorKind::Remedies)
+        WriteAllRecords(kRemedyDatabase,
+                        Remedies({Remedy("Ruda", "Tos"), Remedy("Abedul", "Gota"),
+                                  Remedy("Malva", "Tos"), Remedy("Ruda", "Fiebre")}));
+    else
+        WriteAllRecords(kRepertory, Therapies({Therapy("Asma", "Malva"), Therapy("Tos", "Ruda")}));
+}
+
+std::string FileBytes(const test::ScratchFolder& folder, EditorKind kind) {
+    return folder.read(kind == EditorKind::Remedies ? "OpzioneH/DBmain.rnd"
+                                                    : "OpzioneH/Repertorio.rnd");
+}
+
+FieldTexts Edited(EditorKind kind, const EntryPair& pair) {
+    return kind == EditorKind::Remedies ? TextsOf(Remedy(pair.name, pair.indication, "Luna"))
+                                        : TextsOf(Therapy(pair.indication, pair.name, "3 g"));
+}
+
+// A save or a delete after another process moved the records: refused before any write, the
+// file as it was; the record found again by its pair at its new place, where the same write
+// goes through.
+TEST_F(EditorFiles, AWriteByNumberOnAMovedRecordIsRefusedAndTheReloadFindsIt) {
+    for (const Changed& c : kChanged) {
+        for (const bool deleting : {false, true}) {
+            SCOPED_TRACE(std::string(c.kind == EditorKind::Remedies ? "database " : "repertory ") +
+                         (deleting ? "delete" : "save"));
+            SetUp();
+            ASSERT_TRUE(EditorRecordHolds(c.kind, 2, c.loaded));
+            ReorderUnderTheEditor(c.kind);
+            EXPECT_FALSE(EditorRecordHolds(c.kind, 2, c.loaded));
+            const std::string before = FileBytes(folder_, c.kind);
+            fault_seam::Arm(1, fault_seam::Action::Fail);
+            try {
+                if (deleting)
+                    DeleteEditorRecord(c.kind, 2, c.loaded);
+                else
+                    SaveEditorRecord(c.kind, 2, c.loaded, Edited(c.kind, c.loaded));
+                ADD_FAILURE() << "the write went through";
+            } catch (const RecordChangedError& refused) {
+                const std::string text = refused.what();
+                for (const std::string& part :
+                     {std::string("ha cambiado"), std::string("registro 2"),
+                      "«" + c.loaded.name + "»", "«" + c.other.name + "»",
+                      std::string("No se ha escrito nada")})
+                    EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
+            }
+            EXPECT_FALSE(fault_seam::Triggered());
+            fault_seam::Reset();
+            EXPECT_EQ(FileBytes(folder_, c.kind), before);
+
+            const LoadedRecord again = LoadEditorRecord(c.kind, c.loaded);
+            EXPECT_EQ(again.number, c.movedTo);
+            if (deleting) {
+                EXPECT_EQ(DeleteEditorRecord(c.kind, again.number, c.loaded), again.count - 1);
+                EXPECT_EQ(LoadEditorRecord(c.kind, c.loaded).number, 0);
+            } else {
+                SaveEditorRecord(c.kind, again.number, c.loaded, Edited(c.kind, c.loaded));
+                EXPECT_EQ(LoadEditorRecord(c.kind, c.loaded).texts, Edited(c.kind, c.loaded));
+            }
+            // The record that took its number is untouched.
+            EXPECT_EQ(LoadEditorRecord(c.kind, c.other).texts,
+                      c.kind == EditorKind::Remedies
+                          ? TextsOf(Remedy(c.other.name, c.other.indication))
+                          : TextsOf(Therapy(c.other.indication, c.other.name)));
+        }
+    }
+}
+
+// A record still holding its pair is written whatever else changed in the file; a record
+// past the end of a file cut short is refused; a save whose record already holds exactly
+// its texts (a save tried again after a failure past its commit) goes through.
+TEST_F(EditorFiles, TheCheckLooksAtThePairOfThatRecordOnly) {
+    WriteAllRecords(kRemedyDatabase, Remedies({Remedy("Ruda", "Tos"), Remedy("Malva", "Tos"),
+                                               Remedy("Zarza", "Asma")}));
+    SaveEditorRecord(EditorKind::Remedies, 2, {"Malva", "Tos"}, TextsOf(Remedy("Endrino", "Gota")));
+    EXPECT_EQ(Names(), (Lines{kHeaderName, "Ruda", "Endrino", "Zarza"}));
+    SaveEditorRecord(EditorKind::Remedies, 2, {"Malva", "Tos"}, TextsOf(Remedy("Endrino", "Gota")));
+    EXPECT_THROW(SaveEditorRecord(EditorKind::Remedies, 2, {"Malva", "Tos"},
+                                  TextsOf(Remedy("Endrino", "Tos"))),
+                 RecordChangedError);
+    EXPECT_THROW(DeleteEditorRecord(EditorKind::Remedies, 2, {"Malva", "Tos"}), RecordChangedError);
+    // The indication is half of the pair: another indication is another record.
+    EXPECT_THROW(DeleteEditorRecord(EditorKind::Remedies, 1, {"Ruda", "Fiebre"}),
+                 RecordChangedError);
+    WriteAllRecords(kRemedyDatabase, Remedies({Remedy("Ruda", "Tos")}));
+    try {
+        DeleteEditorRecord(EditorKind::Remedies, 2, {"Endrino", "Gota"});
+        ADD_FAILURE() << "a record past the end was deleted";
+    } catch (const RecordChangedError& refused) {
+        EXPECT_NE(std::string(refused.what()).find(kRecordPastEnd), std::string::npos);
+    }
+    EXPECT_FALSE(EditorRecordHolds(EditorKind::Remedies, 2, {"Endrino", "Gota"}));
+    EXPECT_FALSE(EditorRecordHolds(EditorKind::Remedies, 0, {kHeaderName, kHeaderText}));
+    EXPECT_EQ(Names(), (Lines{kHeaderName, "Ruda"}));
+}
+
+// The check and the write take the folder lock: while another process holds it, a save and a
+// delete wait their patience and are refused without writing.
+TEST_F(EditorFiles, AWriteByNumberWaitsForAnotherProcessesChange) {
+    int ready[2];
+    int done[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int fd = ::open(".", O_RDONLY | O_DIRECTORY);
+        ::flock(fd, LOCK_EX);
+        char byte = 1;
+        (void)!::write(ready[1], &byte, 1);
+        (void)!::read(done[0], &byte, 1);
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    const auto patience = FolderLockPatience();
+    SetFolderLockPatience(std::chrono::milliseconds(20));
+    const std::string before = FileBytes(folder_, EditorKind::Remedies);
+    for (const bool deleting : {false, true}) {
+        try {
+            if (deleting)
+                DeleteEditorRecord(EditorKind::Remedies, 1, {"Ruda", "Tos"});
+            else
+                SaveEditorRecord(EditorKind::Remedies, 1, {"Ruda", "Tos"},
+                                 TextsOf(Remedy("Ruda", "Gota")));
+            ADD_FAILURE() << "written while another process changes the folder";
+        } catch (const RecordChangedError&) {
+            ADD_FAILURE() << "the record was read while another process changes the folder";
+        } catch (const InOutError& busy) {
+            EXPECT_NE(std::string(busy.what()).find(kFolderBusyText), std::string::npos);
+        }
+    }
+    SetFolderLockPatience(patience);
+    (void)!::write(done[1], &byte, 1);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_EQ(FileBytes(folder_, EditorKind::Remedies), before);
+    // Once it is done, the write goes through.
+    EXPECT_EQ(DeleteEditorRecord(EditorKind::Remedies, 1, {"Ruda", "Tos"}), 3);
+}
+
+// "Definitivo" after another process moved the loaded record: the rewrite keeps every record
+// and follows the loaded one by its pair, not by the number it had; gone, it says 0.
+TEST_F(EditorFiles, TheListOrderRewriteFollowsAMovedRecordByItsPair) {
+    Lines entries = ReadEditorEntries(EditorKind::Remedies, ListOrder::ByName, false);
+    std::optional<std::size_t> picked;
+    PickOrDrop(entries, picked, 0);
+    PickOrDrop(entries, picked, 3); // Ruda**Tos last
+    WriteAllRecords(kRemedyDatabase, Remedies({Remedy("Abedul", "Gota"), Remedy("Ruda", "Tos"),
+                                               Remedy("Malva", "Tos"), Remedy("Ruda", "Fiebre")}));
+    const OrderRewrite rewrite =
+        RewriteEditorOrder(EditorKind::Remedies, entries, 1, {"Ruda", "Tos"});
+    EXPECT_EQ(rewrite.written, 5);
+    EXPECT_EQ(Names(), (Lines{kHeaderName, "Malva", "Ruda", "Abedul", "Ruda"}));
+    EXPECT_EQ(rewrite.current, 4);
+    EXPECT_TRUE(EditorRecordHolds(EditorKind::Remedies, 4, {"Ruda", "Tos"}));
+
+    WriteAllRecords(kRemedyDatabase, Remedies({Remedy("Abedul", "Gota"), Remedy("Malva", "Tos")}));
+    const OrderRewrite gone = RewriteEditorOrder(EditorKind::Remedies, entries, 4, {"Ruda", "Tos"});
+    EXPECT_EQ(gone.written, 3);
+    EXPECT_EQ(gone.current, 0);
+    EXPECT_EQ(Names(), (Lines{kHeaderName, "Malva", "Abedul"}));
 }
 
 TEST_F(EditorFiles, TheRepertoryRebuildWritesEveryFileDerivedFromIt) {

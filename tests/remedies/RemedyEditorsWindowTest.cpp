@@ -1,6 +1,7 @@
 // Window tests of the two knowledge-base editors, "BASE DE DATOS PRINCIPAL" and "REPERTORIO  DE
 // LAS TERAPIAS", driven headless with Qt Test on small knowledge bases each test writes:
-// loading, the length warning, saving, deleting, "trova", list-edit mode, the remedy
+// loading, the length warning, saving, deleting, a save or delete after another process
+// changed the file, characters the files cannot hold, "trova", list-edit mode, the remedy
 // information beside a therapy, the panel on leaving and the rebuild it offers.
 #include "RemedyFixtures.h"
 #include "TestFolder.h"
@@ -16,6 +17,7 @@
 #include "remedies/windows/UnMainArc.h"
 
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -122,6 +124,32 @@ void WriteDatabase(const std::vector<RemedyRecord>& records) {
 void WriteRepertory(const std::vector<RepertoryRecord>& records) {
     test::MakeKnowledgeFolders();
     WriteAllRecords(kRepertory, test::Therapies(records));
+}
+
+// A character typed as the keyboard gives it (Qt Test types ASCII keys only).
+void TypeCharacter(QWidget* field, const QString& character) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, character);
+    QApplication::sendEvent(field, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, character);
+    QApplication::sendEvent(field, &release);
+}
+
+QString FieldText(QWidget* window, const char* name) {
+    QWidget* field = Child(window, name);
+    if (auto* edit = qobject_cast<QLineEdit*>(field))
+        return edit->text();
+    return static_cast<QPlainTextEdit*>(field)->toPlainText();
+}
+
+QString SelectedText(QWidget* window, const char* name) {
+    QWidget* field = Child(window, name);
+    if (auto* edit = qobject_cast<QLineEdit*>(field))
+        return edit->selectedText();
+    return static_cast<QPlainTextEdit*>(field)->textCursor().selectedText();
+}
+
+bool MarkedRed(QWidget* window, const char* name) {
+    return Child(window, name)->palette().color(QPalette::Base) == kFormRed;
 }
 
 RemedyRecord Described(const std::string& name, const std::string& indication) {
@@ -498,6 +526,229 @@ class RemedyEditorsWindowTest : public QObject {
         }
         if (action == QLatin1String("BBnuovo"))
             QCOMPARE(BoxText(window.get(), "EdNumRec"), QStringLiteral("2 / 3"));
+    }
+
+    // ---- The file changed under the editor --------------------------------------------------
+
+    // Another process (the exorvex tool, an update) reorders the file while Achillea is loaded
+    // as record 2: "Salva" and "Elimina" would write over Eruca sativa, which now stands there.
+    // Both are refused with the file untouched and the reload offered: "No" keeps every typed
+    // text; "Sí" loads Achillea again at its new place, where the same action then goes through.
+    void aWriteAfterTheFileChangedIsRefused_data() {
+        QTest::addColumn<bool>("repertory");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("answer");
+        for (const bool repertory : {false, true}) {
+            for (const char* action : {"BBsalva", "BBelimina"}) {
+                for (const char* answer : {"No", "Sí"}) {
+                    const QString row = QStringLiteral("%1, %2, %3")
+                                            .arg(repertory ? "repertory" : "database", action,
+                                                 QString::fromUtf8(answer));
+                    QTest::newRow(row.toUtf8().constData())
+                        << repertory << QString::fromLatin1(action) << QString::fromUtf8(answer);
+                }
+            }
+        }
+    }
+    void aWriteAfterTheFileChangedIsRefused() {
+        QFETCH(bool, repertory);
+        QFETCH(QString, action);
+        QFETCH(QString, answer);
+        std::unique_ptr<EditorBase> window;
+        const char* file = repertory ? "OpzioneH/Repertorio.rnd" : "OpzioneH/DBmain.rnd";
+        const char* dosage = repertory ? "EdPoso" : "MemoPoso";
+        if (repertory) {
+            WriteRepertory({Therapy("Tos", "Malva"), Therapy("Heridas", "Achillea millefolium"),
+                            Therapy("Tos", "MZA Eruca sativa")});
+            window = OpenEditor<TFoAggRep>();
+            ClickListEntry(window.get(), "ListBox1",
+                           QStringLiteral("Heridas**Achillea millefolium"));
+        } else {
+            WriteDatabase({Described("Malva", "Tos"), Described("Achillea millefolium", "Heridas"),
+                           Described("MZA Eruca sativa", "Tos")});
+            window = OpenEditor<TFoMainArc>();
+            ClickListEntry(window.get(), "ListBox1",
+                           QStringLiteral("Achillea millefolium**Heridas"));
+        }
+        QCOMPARE(window->currentRecord(), 2);
+        QTest::keyClicks(Child(window.get(), dosage), "Nueva ");
+        const QString typed = FieldText(window.get(), dosage);
+        if (repertory)
+            WriteAllRecords(
+                kRepertory,
+                test::Therapies({Therapy("Tos", "Malva"), Therapy("Tos", "MZA Eruca sativa"),
+                                 Therapy("Heridas", "Achillea millefolium")}));
+        else
+            WriteAllRecords(
+                kRemedyDatabase,
+                test::Remedies({Described("Malva", "Tos"), Described("MZA Eruca sativa", "Tos"),
+                                Described("Achillea millefolium", "Heridas")}));
+        const std::string changed = folder_->read(file);
+        const bool deleting = action == QLatin1String("BBelimina");
+        {
+            const MessageAnswerer answers(deleting ? QStringList{QStringLiteral("Sí"), answer}
+                                                   : QStringList{answer});
+            Press(window.get(), action.toLatin1().constData());
+            QCOMPARE(answers.texts.size(), deleting ? 2 : 1);
+            const QString refusal = answers.texts.last();
+            for (const QString& part :
+                 {QStringLiteral("ha cambiado"), QStringLiteral("registro 2"),
+                  QStringLiteral("«Achillea millefolium»"), QStringLiteral("«MZA Eruca sativa»"),
+                  QStringLiteral("No se ha escrito nada"), QStringLiteral("¿Cargar de nuevo")})
+                QVERIFY2(refusal.contains(part), qPrintable(refusal));
+        }
+        QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(QLatin1Char('\n'))));
+        QCOMPARE(folder_->read(file), changed);
+        QVERIFY(!window->indexesStale());
+        if (answer == QLatin1String("No")) {
+            QCOMPARE(window->currentRecord(), 2);
+            QCOMPARE(FieldText(window.get(), dosage), typed);
+            QCOMPARE(BoxText(window.get(), "EdProd"), QStringLiteral("Achillea millefolium"));
+            QVERIFY(window->descriptionsChanged());
+            QVERIFY(Enabled(window.get(), "BBsalva"));
+            return;
+        }
+        QCOMPARE(window->currentRecord(), 3);
+        QCOMPARE(BoxText(window.get(), "EdNumRec"), QStringLiteral("3 / 3"));
+        QCOMPARE(FieldText(window.get(), dosage),
+                 repertory ? QStringLiteral("10 gotas") : QStringLiteral("5 gotas"));
+        QVERIFY(!window->descriptionsChanged());
+        QCOMPARE(CurrentEntry(window.get()), repertory
+                                                 ? QStringLiteral("Heridas**Achillea millefolium")
+                                                 : QStringLiteral("Achillea millefolium**Heridas"));
+        // The same action now writes Achillea, in its new place, and leaves Eruca sativa alone.
+        QTest::keyClicks(Child(window.get(), dosage), "Nueva ");
+        const MessageAnswerer answers({QStringLiteral("Sí")});
+        Press(window.get(), action.toLatin1().constData());
+        QVERIFY(errors_.isEmpty());
+        if (repertory) {
+            const auto records = ReadAllRecords<RepertoryRecord>(kRepertory);
+            QCOMPARE(records.at(2).Remedy.str(), std::string("MZA Eruca sativa"));
+            QCOMPARE(records.at(2).Posology.str(), std::string("10 gotas"));
+            if (deleting)
+                QCOMPARE(records.size(), 3u);
+            else
+                QCOMPARE(records.at(3).Posology.str(), std::string("Nueva 10 gotas"));
+        } else {
+            QCOMPARE(ReadRecordAt<RemedyRecord>(kRemedyDatabase, 2).posology(), "5 gotas");
+            if (deleting)
+                QCOMPARE(Names(),
+                         (std::vector<std::string>{kHeaderName, "Malva", "MZA Eruca sativa"}));
+            else
+                QCOMPARE(ReadRecordAt<RemedyRecord>(kRemedyDatabase, 3).posology(),
+                         "Nueva 5 gotas");
+        }
+    }
+
+    // Achillea deleted by another process: the reload says it is gone, keeps the typed texts
+    // and offers nothing but saving them as a new record.
+    void aRecordGoneKeepsTheTypedTexts() {
+        WriteDatabase({Described("Malva", "Tos"), Described("Achillea millefolium", "Heridas")});
+        const auto window = OpenEditor<TFoMainArc>();
+        ClickListEntry(window.get(), "ListBox1", QStringLiteral("Achillea millefolium**Heridas"));
+        QTest::keyClicks(Child(window.get(), "MemoPoso"), "Nueva ");
+        WriteAllRecords(kRemedyDatabase, test::Remedies({Described("Malva", "Tos")}));
+        {
+            const MessageAnswerer answers({QStringLiteral("Sí")});
+            Press(window.get(), "BBsalva");
+            QCOMPARE(answers.texts.size(), 2);
+            QVERIFY2(answers.texts[1].contains(QStringLiteral("ya no está")),
+                     qPrintable(answers.texts[1]));
+        }
+        QVERIFY(errors_.isEmpty());
+        QCOMPARE(window->currentRecord(), 0);
+        QCOMPARE(MemoText(window.get(), "MemoPoso"), QStringLiteral("Nueva 5 gotas"));
+        QCOMPARE(BoxText(window.get(), "EdProd"), QStringLiteral("Achillea millefolium"));
+        QVERIFY(!Enabled(window.get(), "BBelimina"));
+        QCOMPARE(Items(window.get()), QStringList{QStringLiteral("Malva**Tos")});
+        // Leaving offers to save it as new; that puts it back.
+        Press(window.get(), "BitBtnRitorna");
+        QVERIFY(Enabled(window.get(), "BBnuovo1"));
+        const MessageAnswerer rebuild({QStringLiteral("No")});
+        Press(window.get(), "BBnuovo1");
+        QVERIFY(!window->isVisible());
+        QCOMPARE(Names(), (std::vector<std::string>{kHeaderName, "Malva", "Achillea millefolium"}));
+        QCOMPARE(ReadRecordAt<RemedyRecord>(kRemedyDatabase, 2).posology(), "Nueva 5 gotas");
+    }
+
+    // ---- Characters the files cannot hold ---------------------------------------------------
+
+    // A character outside Windows-1252 is never saved as "?": nothing is written, the field
+    // turns red with the character selected, and the message names the field and the
+    // character. Taking it out clears the mark, and the save goes through.
+    void aCharacterTheFilesCannotHoldIsRefused_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("unheld");
+        QTest::addColumn<QString>("action");
+        QTest::newRow("name, save")
+            << "EdProd"
+            << "Producto" << QStringLiteral("ā") << QStringLiteral("ā") << "BBsalva";
+        QTest::newRow("dosage, save as new")
+            << "MemoPoso" << QStringLiteral("Posología") << QStringLiteral("€ ā")
+            << QStringLiteral("ā") << "BBnuovo";
+        QTest::newRow("notes, beyond the first plane")
+            << "MemoNote"
+            << "Notas" << QStringLiteral("😀") << QStringLiteral("😀") << "BBsalva";
+    }
+    void aCharacterTheFilesCannotHoldIsRefused() {
+        QFETCH(QString, field);
+        QFETCH(QString, caption);
+        QFETCH(QString, typed);
+        QFETCH(QString, unheld);
+        QFETCH(QString, action);
+        WriteDatabase({Described("Ruda", "Tos")});
+        const auto window = OpenEditor<TFoMainArc>();
+        ClickListRow(window.get(), "ListBox1", 0);
+        const QByteArray name = field.toLatin1();
+        QWidget* box = Child(window.get(), name.constData());
+        // Typed as the keyboard types it; a surrogate pair pasted, as no key types it.
+        for (const QChar c : typed) {
+            if (!c.isSurrogate()) {
+                TypeCharacter(box, QString(c));
+            } else if (auto* memo = qobject_cast<QPlainTextEdit*>(box);
+                       memo && c.isHighSurrogate()) {
+                memo->insertPlainText(typed);
+                break;
+            }
+        }
+        const QString shown = FieldText(window.get(), name.constData());
+        QVERIFY2(shown.contains(typed), qPrintable(shown));
+        const std::string before = folder_->read("OpzioneH/DBmain.rnd");
+        {
+            const MessageAnswerer answers;
+            Press(window.get(), action.toLatin1().constData());
+            QCOMPARE(answers.texts.size(), 1);
+            for (const QString& part : {QStringLiteral("«") + caption + QStringLiteral("»"),
+                                        QStringLiteral("«") + unheld + QStringLiteral("»"),
+                                        QStringLiteral("no se ha escrito nada")})
+                QVERIFY2(answers.texts[0].contains(part), qPrintable(answers.texts[0]));
+        }
+        QCOMPARE(SelectedText(window.get(), name.constData()), unheld);
+        QVERIFY(errors_.isEmpty());
+        QCOMPARE(folder_->read("OpzioneH/DBmain.rnd"), before);
+        QCOMPARE(FieldText(window.get(), name.constData()), shown);
+        QVERIFY(MarkedRed(window.get(), name.constData()));
+        QVERIFY(!window->indexesStale());
+        // The selected character typed over with a letter the files hold.
+        QTest::keyClick(box, 'x');
+        QVERIFY(!MarkedRed(window.get(), name.constData()));
+        const QString fixed = FieldText(window.get(), name.constData());
+        QCOMPARE(fixed, QString(shown).replace(unheld, QStringLiteral("x")));
+        Press(window.get(), action.toLatin1().constData());
+        QVERIFY(errors_.isEmpty());
+        QVERIFY(window->indexesStale());
+        const std::vector<RemedyRecord> records = ReadAllRecords<RemedyRecord>(kRemedyDatabase);
+        const RemedyRecord& saved =
+            action == QLatin1String("BBnuovo") ? records.back() : records.at(1);
+        const std::vector<EditorField>& fields = EditorFields(EditorKind::Remedies);
+        const auto at = std::find_if(fields.begin(), fields.end(), [&](const EditorField& f) {
+            return field == QLatin1String(f.component);
+        });
+        QVERIFY(at != fields.end());
+        QCOMPARE(TextsOf(saved).at(static_cast<std::size_t>(at - fields.begin())),
+                 Cp1252FromQString(fixed));
     }
 
     // ---- Find and list-edit mode ----------------------------------------------------------

@@ -207,7 +207,9 @@ TEST_F(UtilitySearchFiles, TheHeaderIsNeverFound) {
         EXPECT_FALSE(search.next(c.phrase).match) << c.button;
     }
     const std::string before = database();
-    EXPECT_THROW(SaveUtilityField(Field("RbRime"), 0, "Ruda"), InOutError);
+    EXPECT_THROW(
+        SaveUtilityField(Field("RbRime"), 0, {{kHeaderName, kHeaderText}, kHeaderName}, "Ruda"),
+        InOutError);
     EXPECT_EQ(database(), before);
 }
 
@@ -328,6 +330,117 @@ TEST_F(UtilitySearchFiles, AMissingFileStopsThePress) {
     EXPECT_THROW(search.save("Ruda"), InOutError);
 }
 
+// ---- The record under the edit -------------------------------------------------------------
+
+class UtilityRecordChanged : public UtilitySearchFiles {
+  protected:
+    void SetUp() override {
+        UtilitySearchFiles::SetUp();
+        WriteAllRecords(kRemedyDatabase,
+                        Remedies({Remedy("MZA Eruca sativa", "Tos", "Marte"),
+                                  Remedy("Achillea millefolium", "Heridas", "Venus"),
+                                  Remedy("Malva", "Tos", "Venus")}));
+        search_.choose(Field("RBSpri"));
+        const UtilitySearch::Step step = search_.next("venus");
+        ASSERT_TRUE(step.match);
+        ASSERT_EQ(step.match->record, 2);
+        EXPECT_EQ(search_.loaded()->pair.indication, "Heridas");
+    }
+    // Another process writes the database while the record is shown.
+    static void Meanwhile(const std::vector<RemedyRecord>& records) {
+        WriteAllRecords(kRemedyDatabase, Remedies(records));
+    }
+    // The save is refused: nothing reaches a write and the file stays as it is.
+    void ExpectRefused(const char* naming) {
+        const std::string before = database();
+        fault_seam::Arm(1, fault_seam::Action::Fail);
+        try {
+            search_.save("Venus, Luna");
+            ADD_FAILURE() << "the save went through";
+        } catch (const RecordChangedError& refused) {
+            EXPECT_NE(std::string(refused.what()).find(naming), std::string::npos)
+                << refused.what();
+        }
+        EXPECT_FALSE(fault_seam::Triggered());
+        fault_seam::Reset();
+        EXPECT_EQ(database(), before);
+        EXPECT_EQ(search_.shownRecord(), 2);
+    }
+    void TearDown() override { fault_seam::Reset(); }
+
+    UtilitySearch search_;
+};
+
+// The database reordered: record 2 is now Eruca sativa. The save is refused; the reload finds
+// Achillea at 3, and the search goes on after it; the save then writes there.
+TEST_F(UtilityRecordChanged, AMovedRecordIsRefusedAndFoundAgain) {
+    Meanwhile({Remedy("Malva", "Tos", "Venus"), Remedy("MZA Eruca sativa", "Tos", "Marte"),
+               Remedy("Achillea millefolium", "Heridas", "Venus")});
+    ExpectRefused("«MZA Eruca sativa»");
+    const std::optional<UtilityMatch> again = search_.reload();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->record, 3);
+    EXPECT_EQ(again->name, "Achillea millefolium");
+    EXPECT_EQ(again->rest, "Venus");
+    EXPECT_EQ(search_.shownRecord(), 3);
+    EXPECT_EQ(search_.position(), 4);
+    EXPECT_EQ(search_.save("Venus, Luna"), std::optional<std::string>("Venus, Luna"));
+    EXPECT_EQ(ReadRecordAt<RemedyRecord>(kRemedyDatabase, 3).SignPlanetPrimary.str(),
+              "Venus, Luna");
+    EXPECT_EQ(ReadRecordAt<RemedyRecord>(kRemedyDatabase, 2).SignPlanetPrimary.str(), "Marte");
+    EXPECT_FALSE(search_.next("venus").match);
+}
+
+// The same record with its field changed by another process: refused, so that change is not
+// lost; the reload shows the field as it is now, split where the phrase begins.
+TEST_F(UtilityRecordChanged, AFieldChangedMeanwhileIsNotOverwritten) {
+    Meanwhile({Remedy("MZA Eruca sativa", "Tos", "Marte"),
+               Remedy("Achillea millefolium", "Heridas", "Sol, Venus"),
+               Remedy("Malva", "Tos", "Venus")});
+    ExpectRefused("«Segnat. Primaria»");
+    const std::optional<UtilityMatch> again = search_.reload();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->record, 2);
+    EXPECT_EQ(again->before, "Sol, ");
+    EXPECT_EQ(again->rest, "Venus");
+    EXPECT_EQ(search_.save("Sol, Venus, Luna"), std::optional<std::string>("Sol, Venus, Luna"));
+}
+
+// The record gone: the reload finds nothing and nothing is shown; the search goes on.
+TEST_F(UtilityRecordChanged, ARecordGoneIsSaidSo) {
+    Meanwhile({Remedy("MZA Eruca sativa", "Tos", "Marte"), Remedy("Malva", "Tos", "Venus")});
+    ExpectRefused("«Malva»");
+    EXPECT_FALSE(search_.reload());
+    EXPECT_EQ(search_.shownRecord(), -1);
+    EXPECT_FALSE(search_.loaded());
+    EXPECT_EQ(search_.save("Venus"), std::nullopt);
+    const UtilitySearch::Step next = search_.next("venus");
+    ASSERT_TRUE(next.match);
+    EXPECT_EQ(next.match->name, "Malva");
+}
+
+// The file cut short, and a save already done: the first refused, the second let through.
+TEST_F(UtilityRecordChanged, PastTheEndAndASaveAlreadyDone) {
+    const std::vector<RemedyRecord> done{Remedy("MZA Eruca sativa", "Tos", "Marte"),
+                                         Remedy("Achillea millefolium", "Heridas", "Venus, Luna")};
+    Meanwhile(done);
+    EXPECT_EQ(search_.save("Venus, Luna"), std::optional<std::string>("Venus, Luna"));
+    Meanwhile({done[0]});
+    ExpectRefused(kRecordPastEnd);
+}
+
+// Leaving the record shown asks only when the memos differ from the field as loaded or saved.
+TEST_F(UtilityRecordChanged, LeavingAsksOnlyAboutAChangedField) {
+    EXPECT_TRUE(search_.leaveChoice("Venus").closeNow);
+    const LeaveChoice changed = search_.leaveChoice("Venus, Luna");
+    EXPECT_FALSE(changed.closeNow);
+    EXPECT_TRUE(changed.save);
+    ASSERT_TRUE(search_.save("Venus, Luna"));
+    EXPECT_TRUE(search_.leaveChoice("Venus, Luna").closeNow);
+    search_.choose(Field("RBSpri"));
+    EXPECT_TRUE(search_.leaveChoice("otra cosa").closeNow);
+}
+
 class UtilitySaveFaults : public test::FaultSeamTest {
   protected:
     void SetUp() override {
@@ -340,9 +453,15 @@ class UtilitySaveFaults : public test::FaultSeamTest {
 };
 
 TEST_F(UtilitySaveFaults, EachSaveIsWholeOrNotAtAll) {
-    Check("signature", [] { SaveUtilityField(Field("RBSpri"), 2, "Luna-Sol"); });
-    Check("posology across its parts", [] { SaveUtilityField(Field("RBposo"), 1, Numbered(900)); });
-    Check("repertory notes", [] { SaveUtilityField(Field("RBnotes"), 2, Numbered(600)); });
+    Check("signature", [] {
+        SaveUtilityField(Field("RBSpri"), 2, {{"Tilo", "Nervios"}, "Luna"}, "Luna-Sol");
+    });
+    Check("posology across its parts", [] {
+        SaveUtilityField(Field("RBposo"), 1, {{"Ruda", "Tos"}, Numbered(700)}, Numbered(900));
+    });
+    Check("repertory notes", [] {
+        SaveUtilityField(Field("RBnotes"), 2, {{"Tilo", "Gota"}, ""}, Numbered(600));
+    });
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Window tests of "Utility Ricerca", driven headless with Qt Test on small knowledge bases
 // each test writes: the search through both archives, the edit of a field and its save, the
-// question before going on, the end of the archive, and a save whose writes fail.
+// question before going on or leaving, the end of the archive, a save whose writes fail, a
+// save after another process changed the record, and characters the files cannot hold.
 #include "RemedyFixtures.h"
 #include "TestFolder.h"
 #include "WindowActions.h"
@@ -8,6 +9,7 @@
 #include "platform/Cp1252.h"
 #include "platform/ErrorBox.h"
 #include "platform/FileJournal.h"
+#include "platform/PlacedWidgets.h"
 #include "platform/SafeFiles.h"
 #include "remedies/UtilitySearch.h"
 #include "remedies/windows/UnUtilit.h"
@@ -219,6 +221,174 @@ class UtilityWindowTest : public QObject {
             QCOMPARE(BoxText(window.get(), "Edit1"), QStringLiteral("2"));
             QVERIFY(Enabled(window.get(), "BBsalva"));
         }
+    }
+
+    // An edit pending when the window is left or another field or archive is chosen: "Sí"
+    // saves it and goes, "No" drops it and goes, "Cancelar" stays with the edit and the
+    // choice as they were.
+    void leavingWithAnEditAsks_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("answer");
+        for (const char* way : {"BitBtnRitorna", "Escape", "RBSZod", "RadioButton6"}) {
+            for (const char* answer : {"Sí", "No", "Cancelar"}) {
+                const QString row = QString::fromLatin1(way) + ", " + QString::fromUtf8(answer);
+                QTest::newRow(row.toUtf8().constData())
+                    << QString::fromLatin1(way) << QString::fromUtf8(answer);
+            }
+        }
+    }
+    void leavingWithAnEditAsks() {
+        QFETCH(QString, way);
+        QFETCH(QString, answer);
+        WriteDatabase({Remedy("Ruda", "Tos", "Sol", "Leo"), Remedy("Tilo", "Nervios", "Luna-Sol")});
+        const auto window = Opened<TFoUtilit>();
+        Press(window.get(), "RBSpri");
+        TypePhrase(window.get(), QStringLiteral("sol"));
+        Press(window.get(), "BBcerca");
+        TypeIntoMemo(window.get(), "Memo2", QStringLiteral("e, Marte"));
+        const std::string before = database();
+        const test::Answer asked = test::Answered(
+            [&] {
+                if (way == QLatin1String("Escape"))
+                    QTest::keyClick(window.get(), Qt::Key_Escape);
+                else
+                    Press(window.get(), way.toLatin1().constData());
+            },
+            answer);
+        QVERIFY(asked.came);
+        QCOMPARE(asked.text, kQuestion);
+        QVERIFY(errors_.isEmpty());
+        const bool leaving =
+            way == QLatin1String("BitBtnRitorna") || way == QLatin1String("Escape");
+        if (answer == QStringLiteral("Cancelar")) {
+            QVERIFY(window->isVisible());
+            QCOMPARE(database(), before);
+            QCOMPARE(MemoText(window.get(), "Memo2"), QStringLiteral("Sole, Marte"));
+            QVERIFY(Enabled(window.get(), "BBsalva"));
+            QVERIFY(Child<QRadioButton>(window.get(), "RBSpri")->isChecked());
+            QVERIFY(Child<QRadioButton>(window.get(), "RadioButton5")->isChecked());
+            QVERIFY(Child<QGroupBox>(window.get(), "PanelPrima")->isVisible());
+            QCOMPARE(window->search().field().text, UtilityText::PrimarySignature);
+            // The search goes on from the record shown.
+            QCOMPARE(window->search().shownRecord(), 1);
+            return;
+        }
+        const std::string signature =
+            ReadRecordAt<RemedyRecord>(kRemedyDatabase, 1).SignPlanetPrimary.str();
+        QCOMPARE(signature, std::string(answer == QStringLiteral("Sí") ? "Sole, Marte" : "Sol"));
+        if (answer == QStringLiteral("No"))
+            QCOMPARE(database(), before);
+        QCOMPARE(window->isVisible(), !leaving);
+        if (leaving)
+            return;
+        QCOMPARE(window->search().shownRecord(), -1);
+        QCOMPARE(MemoText(window.get(), "Memo2"), QString());
+        const bool archive = way == QLatin1String("RadioButton6");
+        QVERIFY(
+            Child<QRadioButton>(window.get(), archive ? "RadioButton6" : "RBSZod")->isChecked());
+        QCOMPARE(window->search().field().archive,
+                 archive ? UtilityArchive::Repertory : UtilityArchive::Remedies);
+    }
+
+    // Nothing asked when the memos hold the field as found, whatever was typed and undone.
+    void leavingWithoutAChangeAsksNothing() {
+        WriteDatabase({Remedy("Ruda", "Tos", "Sol")});
+        const auto window = Opened<TFoUtilit>();
+        Press(window.get(), "RBSpri");
+        TypePhrase(window.get(), QStringLiteral("sol"));
+        Press(window.get(), "BBcerca");
+        TypeIntoMemo(window.get(), "Memo2", QStringLiteral("x"));
+        QTest::keyClick(Child(window.get(), "Memo2"), Qt::Key_Backspace);
+        const test::Answer asked = test::Answered([&] { Press(window.get(), "BitBtnRitorna"); },
+                                                  QStringLiteral("Cancelar"));
+        QVERIFY(!asked.came);
+        QVERIFY(!window->isVisible());
+    }
+
+    // Another process reorders the database while Achillea is shown as record 2: "Salva"
+    // would write into Eruca sativa. It is refused with the file untouched and the reload
+    // offered: "No" keeps the edit; "Sí" shows Achillea again at 3, where the edit then goes.
+    void aSaveAfterTheRecordMovedIsRefused_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("no") << QStringLiteral("No");
+        QTest::newRow("yes") << QStringLiteral("Sí");
+    }
+    void aSaveAfterTheRecordMovedIsRefused() {
+        QFETCH(QString, answer);
+        WriteDatabase({Remedy("MZA Eruca sativa", "Tos", "Marte"),
+                       Remedy("Achillea millefolium", "Heridas", "Venus"),
+                       Remedy("Malva", "Tos", "Venus")});
+        const auto window = Opened<TFoUtilit>();
+        Press(window.get(), "RBSpri");
+        TypePhrase(window.get(), QStringLiteral("venus"));
+        Press(window.get(), "BBcerca");
+        QCOMPARE(BoxText(window.get(), "EdRime"), QStringLiteral("Achillea millefolium"));
+        TypeIntoMemo(window.get(), "Memo2", QStringLiteral(", Luna"));
+        WriteAllRecords(kRemedyDatabase,
+                        test::Remedies({Remedy("Malva", "Tos", "Venus"),
+                                        Remedy("MZA Eruca sativa", "Tos", "Marte"),
+                                        Remedy("Achillea millefolium", "Heridas", "Venus")}));
+        const std::string changed = database();
+        const test::Answer asked = test::Answered([&] { Press(window.get(), "BBsalva"); }, answer);
+        QVERIFY(asked.came);
+        for (const QString& part :
+             {QStringLiteral("ha cambiado"), QStringLiteral("«Achillea millefolium»"),
+              QStringLiteral("«MZA Eruca sativa»"), QStringLiteral("¿Cargar de nuevo")})
+            QVERIFY2(asked.text.contains(part), qPrintable(asked.text));
+        QVERIFY(errors_.isEmpty());
+        QCOMPARE(database(), changed);
+        if (answer == QStringLiteral("No")) {
+            QCOMPARE(MemoText(window.get(), "Memo2"), QStringLiteral("Venus, Luna"));
+            QVERIFY(Enabled(window.get(), "BBsalva"));
+            QCOMPARE(window->search().shownRecord(), 2);
+            return;
+        }
+        QCOMPARE(window->search().shownRecord(), 3);
+        QCOMPARE(BoxText(window.get(), "EdRime"), QStringLiteral("Achillea millefolium"));
+        QCOMPARE(MemoText(window.get(), "Memo2"), QStringLiteral("Venus"));
+        QCOMPARE(BoxText(window.get(), "Edit1"), QStringLiteral("4"));
+        QVERIFY(!Enabled(window.get(), "BBsalva"));
+        TypeIntoMemo(window.get(), "Memo2", QStringLiteral(", Luna"));
+        Press(window.get(), "BBsalva");
+        QVERIFY(errors_.isEmpty());
+        QCOMPARE(ReadRecordAt<RemedyRecord>(kRemedyDatabase, 3).SignPlanetPrimary.str(),
+                 std::string("Venus, Luna"));
+        QCOMPARE(ReadRecordAt<RemedyRecord>(kRemedyDatabase, 2).SignPlanetPrimary.str(),
+                 std::string("Marte"));
+    }
+
+    // A character outside Windows-1252 is never saved as "?": the save is refused and the
+    // memo marked, also when leaving asks and "Sí" tries the save, which keeps the window open.
+    void aCharacterTheFilesCannotHoldIsRefused() {
+        WriteDatabase({Remedy("Ruda", "Tos", "Sol")});
+        const auto window = Opened<TFoUtilit>();
+        Press(window.get(), "RBSpri");
+        TypePhrase(window.get(), QStringLiteral("sol"));
+        Press(window.get(), "BBcerca");
+        TypeIntoMemo(window.get(), "Memo2", QStringLiteral(" ā"));
+        const std::string before = database();
+        for (const char* button : {"BBsalva", "BitBtnRitorna"}) {
+            test::MessageAnswerer answers({QStringLiteral("Sí")});
+            Press(window.get(), button);
+            QVERIFY(!answers.texts.isEmpty());
+            const QString& refusal = answers.texts.last();
+            for (const QString& part :
+                 {QStringLiteral("«Segnat. Primaria»"), QStringLiteral("«ā»")})
+                QVERIFY2(refusal.contains(part), qPrintable(refusal));
+            QVERIFY(window->isVisible());
+            QCOMPARE(database(), before);
+            QCOMPARE(MemoText(window.get(), "Memo2"), QStringLiteral("Sol ā"));
+            auto* memo = Child<QPlainTextEdit>(window.get(), "Memo2");
+            QCOMPARE(memo->palette().color(QPalette::Base), kFormRed);
+            QCOMPARE(memo->textCursor().selectedText(), QStringLiteral("ā"));
+            QVERIFY(Enabled(window.get(), "BBsalva"));
+        }
+        QVERIFY(errors_.isEmpty());
+        QTest::keyClick(Child(window.get(), "Memo2"), 'a');
+        QVERIFY(Child(window.get(), "Memo2")->palette().color(QPalette::Base) != kFormRed);
+        Press(window.get(), "BBsalva");
+        QCOMPARE(ReadRecordAt<RemedyRecord>(kRemedyDatabase, 1).SignPlanetPrimary.str(),
+                 std::string("Sol a"));
     }
 
     // Matches in the last three records are each shown; the press after the last one shows

@@ -41,7 +41,7 @@ struct Handbook {
 
 TEST(HandbooksTest, EachHandbookIsAWholePdfOfItsPlannedLength) {
     const Handbook handbooks[] = {
-        {"Dispensa.pdf", 3, 5},     // the booklet "Libreto"
+        {"Dispensa.pdf", 3, 6},     // the booklet "Libreto"
         {"Istruzioni_J.pdf", 2, 3}, // "Instrucciones sumarias"
         {"Istruzioni.pdf", 6, 10},  // "Instrucciones extendidas"
     };

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
+#include <QTextCursor>
 
 #include <algorithm>
 
@@ -68,7 +69,71 @@ QString AdministratorNotice() {
         "para que los buscadores los encuentren.");
 }
 
+// Where the first character that Windows-1252 cannot hold stands, and how many QChars it
+// takes (a surrogate pair: 2); a length of 0 when every character can be held.
+struct Unheld {
+    qsizetype at = 0;
+    qsizetype length = 0;
+};
+
+Unheld FirstUnheld(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            return {i, 2}; // beyond the first plane: never in Windows-1252
+        unsigned char byte = 0;
+        if (c.isSurrogate() || !Cp1252OfCodePoint(c.unicode(), byte))
+            return {i, 1};
+    }
+    return {};
+}
+
+const char* const kUnsavableMark = "unsavableMark";
+
 } // namespace
+
+bool CheckSavableText(QWidget* field, const QString& caption) {
+    auto* memo = qobject_cast<QPlainTextEdit*>(field);
+    auto* edit = qobject_cast<QLineEdit*>(field);
+    // The plain text counts a line break as one character, as the cursor's positions do.
+    const QString text = memo ? memo->toPlainText() : edit ? edit->text() : QString();
+    const Unheld unheld = FirstUnheld(text);
+    if (unheld.length == 0)
+        return true;
+    SetColour(field, QPalette::Base, kFormRed);
+    SetColour(field, QPalette::Text, kFormWhite);
+    field->setProperty(kUnsavableMark, true);
+    const QString character = text.mid(unheld.at, unheld.length);
+    ShowMessage(field->window(),
+                QString::fromStdString(UnheldCharacterMessage(
+                    caption.toStdString(), character.toStdString(), character.toUcs4().front())),
+                MessageKind::Error);
+    // Selected once the message is closed: a line edit drops its selection when the message
+    // takes the focus.
+    field->setFocus();
+    if (memo) {
+        QTextCursor cursor = memo->textCursor();
+        cursor.setPosition(static_cast<int>(unheld.at));
+        cursor.setPosition(static_cast<int>(unheld.at + unheld.length), QTextCursor::KeepAnchor);
+        memo->setTextCursor(cursor);
+    } else if (edit) {
+        edit->setSelection(static_cast<int>(unheld.at), static_cast<int>(unheld.length));
+    }
+    return false;
+}
+
+void UnmarkField(QWidget* field) {
+    if (!field->property(kUnsavableMark).toBool())
+        return;
+    field->setProperty(kUnsavableMark, false);
+    field->setPalette(QPalette()); // inherited again: the field's own colours
+}
+
+bool AskReload(QWidget* parent, const QString& refusal) {
+    return AskQuestion(parent, parent->windowTitle(),
+                       refusal + QStringLiteral("\n\n") + QString::fromUtf8(kReloadQuestion),
+                       MessageKind::Warning);
+}
 
 EditorBase::EditorBase(QWidget* parent, const Layout& layout)
     : QDialog(parent, kFormWindowFlags), layout_(layout), kind_(layout.kind) {
@@ -286,6 +351,7 @@ void EditorBase::fieldKeyPress(std::size_t field, const QKeyEvent* event) {
 }
 
 void EditorBase::fieldChanged(std::size_t field) {
+    UnmarkField(fields_[field]);
     if (filling_)
         return;
     const EditorField& rule = EditorFields(kind_)[field];
@@ -354,7 +420,11 @@ void EditorBase::fillList() {
 
 void EditorBase::showWritten(const FieldTexts& texts) {
     fillList();
-    const std::string entry = EditorEntry(StoredPair(kind_, texts), order_);
+    selectEntry(StoredPair(kind_, texts));
+}
+
+void EditorBase::selectEntry(const EntryPair& pair) {
+    const std::string entry = EditorEntry(pair, order_);
     const auto at = std::find(entries_.begin(), entries_.end(), entry);
     if (at == entries_.end())
         return;
@@ -411,6 +481,7 @@ void EditorBase::clearForm() {
         setFieldText(i, {});
     current_ = 0;
     EdNumRec->clear();
+    identity_ = {};
     loaded_ = {};
     descriptionsChanged_ = false;
     recordLoaded_ = false;
@@ -437,19 +508,26 @@ void EditorBase::ListBox1Click(QListWidgetItem* item) {
     MemoIstruz->hide();
     beforeLoad();
     const EntryPair pair = PairOfEntry(EntryText(item), order_);
-    loaded_ = {pair.name, {}};
     LoadedRecord record;
     RunChecked([&] {
         WaitCursor wait;
         record = LoadEditorRecord(kind_, pair);
     });
+    showLoaded(std::move(record), pair.name);
+}
+
+void EditorBase::showLoaded(LoadedRecord record, const std::string& name) {
     // An entry whose record is gone (or that splits wrongly) leaves only its name.
     record.texts.resize(fields_.size());
-    record.texts[NameField(kind_)] = pair.name;
+    record.texts[NameField(kind_)] = name;
     for (std::size_t i = 0; i < fields_.size(); ++i)
         setFieldText(i, record.texts[i]);
-    if (record.number > 0)
+    loaded_ = {name, {}};
+    identity_ = {};
+    if (record.number > 0) {
         loaded_.indication = record.texts[IndicationField(kind_)];
+        identity_ = loaded_;
+    }
     current_ = record.number;
     showRecordNumber(current_, record.count);
     BBelimina->setEnabled(true);
@@ -457,7 +535,50 @@ void EditorBase::ListBox1Click(QListWidgetItem* item) {
     BBnuovo->setEnabled(false);
     descriptionsChanged_ = false;
     recordLoaded_ = true;
-    afterLoad(pair.name);
+    afterLoad(name);
+}
+
+void EditorBase::offerReload(const QString& refusal) {
+    if (AskReload(this, refusal))
+        reload();
+}
+
+void EditorBase::reload() {
+    LoadedRecord record;
+    if (!RunChecked([&] {
+            WaitCursor wait;
+            record = LoadEditorRecord(kind_, identity_);
+        }))
+        return;
+    // What the leave panel said belongs to the texts that were there.
+    PanelSalva->hide();
+    // In list-edit mode the list keeps the order being arranged.
+    if (!listEdit_)
+        fillList();
+    if (record.number == 0) {
+        recordGone();
+        return;
+    }
+    const EntryPair pair = identity_;
+    beforeLoad();
+    showLoaded(std::move(record), pair.name);
+    if (!listEdit_)
+        selectEntry(pair);
+}
+
+// The texts stay to be saved as a new record; nothing is loaded, so the leave panel offers that.
+void EditorBase::recordGone() {
+    ShowMessage(this,
+                QString::fromStdString(RecordGoneMessage(kind_, identity_)) +
+                    QStringLiteral(" Puede guardarlo como registro nuevo con «Salva come Nuovo»."),
+                MessageKind::Warning);
+    current_ = 0;
+    identity_ = {};
+    loaded_ = {};
+    EdNumRec->clear();
+    BBelimina->setEnabled(false);
+    BBsalva->setEnabled(true);
+    BBnuovo->setEnabled(true);
 }
 
 void EditorBase::wrote(const FieldTexts& texts) {
@@ -466,15 +587,32 @@ void EditorBase::wrote(const FieldTexts& texts) {
     descriptionsChanged_ = false;
 }
 
+bool EditorBase::fieldsSavable() {
+    const std::vector<EditorField>& rules = EditorFields(kind_);
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        if (!CheckSavableText(fields_[i], QString::fromUtf8(rules[i].caption)))
+            return false;
+    }
+    return true;
+}
+
 bool EditorBase::save() {
     if (current_ == 0) {
         ShowMessage(this, QStringLiteral("Sólo es posible [Guardar como Nuevo]"),
                     MessageKind::Error);
         return false;
     }
-    const FieldTexts texts = fieldTexts();
-    if (!RunChecked([&] { SaveEditorRecord(kind_, current_, texts); }))
+    if (!fieldsSavable())
         return false;
+    const FieldTexts texts = fieldTexts();
+    const EditWrite write =
+        RunEditWrite([&] { SaveEditorRecord(kind_, current_, identity_, texts); });
+    if (!write.changed.isEmpty())
+        offerReload(write.changed);
+    if (!write.done)
+        return false;
+    // The record now holds the texts as its fields keep them.
+    identity_ = StoredPair(kind_, texts);
     wrote(texts);
     // In list-edit mode the list keeps the order being arranged.
     if (!listEdit_)
@@ -483,6 +621,8 @@ bool EditorBase::save() {
 }
 
 bool EditorBase::saveAsNew() {
+    if (!fieldsSavable())
+        return false;
     const FieldTexts texts = fieldTexts();
     std::int64_t count = 0;
     if (!RunChecked([&] { count = AppendEditorRecord(kind_, texts); }))
@@ -500,10 +640,14 @@ bool EditorBase::deleteCurrent() {
         // Asked first: a deletion cannot be undone.
         if (!AskQuestion(
                 this, windowTitle(),
-                QStringFromCp1252(ShownLineBreaks(DeleteQuestion(kind_, current_, loaded_))),
+                QStringFromCp1252(ShownLineBreaks(DeleteQuestion(kind_, current_, identity_))),
                 MessageKind::Warning))
             return false;
-        if (!RunChecked([&] { count = DeleteEditorRecord(kind_, current_); }))
+        const EditWrite write =
+            RunEditWrite([&] { count = DeleteEditorRecord(kind_, current_, identity_); });
+        if (!write.changed.isEmpty())
+            offerReload(write.changed);
+        if (!write.done)
             return false;
         markWritten();
         clearForm();
@@ -594,7 +738,7 @@ void EditorBase::BBmodifEleClick() {
     // A failed rewrite leaves the file whole and the arranged list as it is, to try again.
     if (!RunChecked([&] {
             WaitCursor wait;
-            rewrite = RewriteEditorOrder(kind_, entries_, current_);
+            rewrite = RewriteEditorOrder(kind_, entries_, current_, identity_);
         }))
         return;
     BBmodifEle->setText(QString::number(rewrite.written));
@@ -606,6 +750,9 @@ void EditorBase::BBmodifEleClick() {
         std::int64_t count = 0;
         RunChecked([&] { count = EditorEntryCount(kind_); });
         showRecordNumber(current_, count);
+        // Another process took it out of the file before the rewrite.
+        if (current_ == 0)
+            recordGone();
     }
     leaveListEdit();
 }

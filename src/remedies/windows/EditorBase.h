@@ -10,6 +10,13 @@
 // Every write is one safe write: when it fails the error box names the file and the
 // platform's reason, the file is as before and the typed texts stay in the window. Writes
 // leave the browsers' indexes behind, so leaving after a write offers the rebuild.
+//
+// A save or a delete writes the record by its number, and checks first that the record still
+// holds the pair loaded (EditorRules.h). When another process changed the file meanwhile the
+// write is refused: the window says so, keeps every typed text and offers to load the record
+// again by its pair. A text with a character that Windows-1252 cannot hold is never saved:
+// the field turns red with the character selected, and the message names both.
+#include "platform/ErrorBox.h"
 #include "remedies/EditorRules.h"
 
 #include <QDialog>
@@ -35,6 +42,37 @@ class QRadioButton;
 namespace exo {
 
 class SearchBox;
+
+// ---- What the editors and the utility search share ----------------------------------------
+
+// Checks a field's text (a QLineEdit or a QPlainTextEdit) before it is saved. A character
+// that Windows-1252 cannot hold is selected, the field turns red and a message names the
+// field (`caption`) and the character; false then, and nothing may be written.
+bool CheckSavableText(QWidget* field, const QString& caption);
+// The field back to its own colours, once changed.
+void UnmarkField(QWidget* field);
+
+// A write by record number, run as RunChecked runs an action. A refusal because the record
+// changed under the edit is not shown in the error box but given back, for the window to
+// offer the reload.
+struct EditWrite {
+    bool done = false;
+    QString changed; // the refusal's text; empty when the record held what was loaded
+};
+template <class Write> EditWrite RunEditWrite(Write&& write) {
+    EditWrite result;
+    result.done = RunChecked([&] {
+        try {
+            write();
+        } catch (const RecordChangedError& error) {
+            result.changed = QString::fromUtf8(error.what());
+        }
+    });
+    result.done = result.done && result.changed.isEmpty();
+    return result;
+}
+// Shows the refusal and asks whether to load the record again; true for "Sí".
+bool AskReload(QWidget* parent, const QString& refusal);
 
 class EditorBase : public QDialog {
     Q_OBJECT
@@ -164,6 +202,17 @@ class EditorBase : public QDialog {
 
     FieldTexts fieldTexts() const;
     EntryPair shownPair() const;
+    // Every field can be saved as it stands (CheckSavableText).
+    bool fieldsSavable();
+    // Fills the fields with a record found by its pair (none: only the name), as a click on
+    // its entry loads it.
+    void showLoaded(LoadedRecord record, const std::string& name);
+    // A write refused because its record changed: the reload offered, and done on "Sí".
+    void offerReload(const QString& refusal);
+    // The record loaded, found again by its pair wherever it stands now.
+    void reload();
+    // The record loaded is no longer in the file: said; the typed texts stay.
+    void recordGone();
     bool save();
     bool saveAsNew();
     bool deleteCurrent();
@@ -173,6 +222,7 @@ class EditorBase : public QDialog {
     void leaveListEdit();
     // Refills the list and selects the entry of the record just written.
     void showWritten(const FieldTexts& texts);
+    void selectEntry(const EntryPair& pair);
     void seekSearchText();
     void checkSearchLength();
     void showRecordNumber(std::int64_t n, std::int64_t count);
@@ -190,6 +240,9 @@ class EditorBase : public QDialog {
     FindPosition find_;
     std::string searchText_;
     std::int64_t current_ = 0;
+    // The pair record current_ holds, which a save or a delete checks before it writes.
+    EntryPair identity_;
+    // The name and indication as loaded or last typed into a save, for the leave decision.
     EntryPair loaded_;
     bool descriptionsChanged_ = false;
     bool recordLoaded_ = false;

@@ -5,6 +5,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/PlacedWidgets.h"
 #include "remedies/windows/BrowserBase.h"
+#include "remedies/windows/EditorBase.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -26,6 +27,7 @@ const QString kEndOfArchive = QStringLiteral("FINE ARCHIVIO");
 const QString kFirstCaption = QStringLiteral("Cerca "); // as the window first opens
 const QString kSearchCaption = QStringLiteral("Cerca");
 const QString kContinueCaption = QStringLiteral("Continua");
+const QString kSaveQuestion = QStringLiteral("¿Guardar los cambios hecho?");
 
 void ShowMemoText(QPlainTextEdit* memo, std::string_view text) {
     memo->setPlainText(QStringFromCp1252(ShownLineBreaks(text)));
@@ -99,7 +101,7 @@ TFoUtilit::TFoUtilit(QWidget* parent) : QDialog(parent, kFormWindowFlags) {
     connect(EditCerca, &QLineEdit::textChanged, this, &TFoUtilit::EditCercaChange);
     connect(BBcerca, &QPushButton::clicked, this, &TFoUtilit::BBcercaClick);
     connect(BBsalva, &QPushButton::clicked, this, &TFoUtilit::BBsalvaClick);
-    connect(back, &QPushButton::clicked, this, &QDialog::accept);
+    connect(back, &QPushButton::clicked, this, &TFoUtilit::BitBtnRitornaClick);
 }
 
 void TFoUtilit::showEvent(QShowEvent* event) {
@@ -159,15 +161,66 @@ void TFoUtilit::resetShown() {
 }
 
 void TFoUtilit::ArchiveClick(UtilityArchive archive) {
+    if (!settleEdit()) {
+        showChosenField();
+        return;
+    }
     showPanel(archive);
     // The other archive's field is now the chosen one: what was shown belongs to neither.
-    FieldClick(checkedField(archive));
+    chooseField(checkedField(archive));
 }
 
 void TFoUtilit::FieldClick(const UtilityField& field) {
+    if (!settleEdit()) {
+        showChosenField();
+        return;
+    }
+    chooseField(field);
+}
+
+void TFoUtilit::chooseField(const UtilityField& field) {
     search_.choose(field);
     BBcerca->setText(kSearchCaption);
     resetShown();
+}
+
+void TFoUtilit::showChosenField() {
+    const UtilityField& chosen = search_.field();
+    (chosen.archive == UtilityArchive::Remedies ? RadioButton5 : RadioButton6)->setChecked(true);
+    showPanel(chosen.archive);
+    for (const auto& [button, field] : fieldButtons_) {
+        if (field == &chosen)
+            button->setChecked(true);
+    }
+}
+
+void TFoUtilit::BitBtnRitornaClick() {
+    if (settleEdit())
+        accept();
+}
+
+void TFoUtilit::reject() {
+    BitBtnRitornaClick();
+}
+
+// "Salva" enabled says the user typed into a memo; the leave decision says whether the memos
+// now differ from the field as loaded.
+bool TFoUtilit::editPending() const {
+    return BBsalva->isEnabled() && !search_.leaveChoice(editedText()).closeNow;
+}
+
+bool TFoUtilit::settleEdit() {
+    if (!editPending())
+        return true;
+    switch (AskYesNoCancel(this, kSaveQuestion)) {
+    case YesNoCancel::Yes:
+        return saveEdit();
+    case YesNoCancel::No:
+        return true;
+    case YesNoCancel::Cancel:
+        break;
+    }
+    return false;
 }
 
 void TFoUtilit::EditCercaChange() {
@@ -177,6 +230,8 @@ void TFoUtilit::EditCercaChange() {
 }
 
 void TFoUtilit::MemoChange() {
+    UnmarkField(Memo1);
+    UnmarkField(Memo2);
     // Only a record on show can take the edit.
     if (!editMark_ || search_.shownRecord() < 0)
         return;
@@ -190,11 +245,11 @@ std::string TFoUtilit::editedText() const {
 }
 
 void TFoUtilit::BBcercaClick() {
-    if (BBsalva->isEnabled()) {
-        switch (AskYesNoCancel(this, QStringLiteral("¿Guardar los cambios hecho?"))) {
+    if (editPending()) {
+        switch (AskYesNoCancel(this, kSaveQuestion)) {
         case YesNoCancel::Yes:
             // The search stays where it is: the next press continues after this record.
-            BBsalvaClick();
+            saveEdit();
             return;
         case YesNoCancel::Cancel:
             return;
@@ -220,35 +275,72 @@ void TFoUtilit::showStep(const UtilitySearch::Step& step) {
         BBcerca->setText(kSearchCaption);
         return;
     }
-    const UtilityMatch& match = *step.match;
-    ShowFieldText(EdRime, match.name);
-    ShowMemoText(Memo1, match.before);
-    ShowMemoText(Memo2, match.rest);
+    showMatch(*step.match);
     Edit1->setText(QString::number(search_.position()));
-    ShowFieldText(Edit2, LengthText(match.length(), search_.field().capacity));
     BBcerca->setText(kContinueCaption);
 }
 
-void TFoUtilit::BBsalvaClick() {
+void TFoUtilit::showMatch(const UtilityMatch& match) {
+    ShowFieldText(EdRime, match.name);
+    ShowMemoText(Memo1, match.before);
+    ShowMemoText(Memo2, match.rest);
+    ShowFieldText(Edit2, LengthText(match.length(), search_.field().capacity));
+}
+
+bool TFoUtilit::saveEdit() {
     if (EdRime->text() == kEndOfArchive)
-        return;
+        return false;
+    const QString caption = QString::fromUtf8(search_.field().caption);
+    if (!CheckSavableText(Memo1, caption) || !CheckSavableText(Memo2, caption))
+        return false;
     const std::string text = editedText();
     const std::size_t split = MemoText(Memo1).size();
-    // A failure leaves "Salva" enabled and the memos as typed, so nothing is lost.
-    RunChecked([&] {
-        const std::optional<std::string> stored = search_.save(text);
-        if (!stored)
-            return;
-        editMark_ = false;
-        BBsalva->setEnabled(false);
-        // A text beyond the capacity was cut: the memos show what the record now keeps.
-        if (*stored != text) {
-            const std::size_t at = std::min(split, stored->size());
-            ShowMemoText(Memo1, std::string_view(*stored).substr(0, at));
-            ShowMemoText(Memo2, std::string_view(*stored).substr(at));
-        }
-        ShowFieldText(Edit2, LengthText(stored->size(), search_.field().capacity));
-    });
+    std::optional<std::string> stored;
+    // A failure or a refusal leaves "Salva" enabled and the memos as typed, so nothing is lost.
+    const EditWrite write = RunEditWrite([&] { stored = search_.save(text); });
+    if (!write.changed.isEmpty()) {
+        if (AskReload(this, write.changed))
+            reload();
+        return false;
+    }
+    if (!write.done || !stored)
+        return false;
+    editMark_ = false;
+    BBsalva->setEnabled(false);
+    // A text beyond the capacity was cut: the memos show what the record now keeps.
+    if (*stored != text) {
+        const std::size_t at = std::min(split, stored->size());
+        ShowMemoText(Memo1, std::string_view(*stored).substr(0, at));
+        ShowMemoText(Memo2, std::string_view(*stored).substr(at));
+    }
+    ShowFieldText(Edit2, LengthText(stored->size(), search_.field().capacity));
+    return true;
+}
+
+void TFoUtilit::reload() {
+    const std::optional<UtilityIdentity> loaded = search_.loaded();
+    std::optional<UtilityMatch> match;
+    if (!loaded || !RunChecked([&] {
+            WaitCursor wait;
+            match = search_.reload();
+        }))
+        return;
+    // The window's own texts are no edit.
+    editMark_ = false;
+    BBsalva->setEnabled(false);
+    if (!match) {
+        // The memos keep what was typed, to be copied; there is no record to save it into.
+        const EditorKind kind = search_.field().archive == UtilityArchive::Remedies
+                                    ? EditorKind::Remedies
+                                    : EditorKind::Repertory;
+        ShowMessage(this, QString::fromStdString(RecordGoneMessage(kind, loaded->pair)),
+                    MessageKind::Warning);
+        EdRime->clear();
+        Edit1->clear();
+        return;
+    }
+    showMatch(*match);
+    Edit1->setText(QString::number(match->record + 1));
 }
 
 } // namespace exo
