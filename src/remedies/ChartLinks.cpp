@@ -6,7 +6,9 @@
 #include "remedies/KnowledgeFiles.h"
 #include "remedies/PlantClassification.h"
 #include "remedies/RecordAccess.h"
+#include "remedies/RemedySearches.h"
 
+#include <algorithm>
 #include <array>
 
 namespace exo {
@@ -72,6 +74,8 @@ LinkedItem ShowLinkedItem(const std::string& name, bool expert) {
                             "SIGNATURA ZODIACAL: " + r.ZodiacSig.str(),
                             "SÍNTESIS PSÍQUICA: "_cp + r.Synthesis.str()};
         }
+        if (const std::string warning = PlantWarning(wanted); !warning.empty())
+            item.details.push_back(warning);
         return item;
     }
     const RemedyTable records = RemedyTable::Read(kRemedyDatabase);
@@ -86,6 +90,11 @@ LinkedItem ShowLinkedItem(const std::string& name, bool expert) {
                             "SIGNATURA PRIMARIA: " + r.SignPlanetPrimary.str(),
                             "SIGNATURA SECUNDARIA: " + r.SignPlanetSecondary.str(),
                             "SIGNATURA ZODIACAL: " + r.SignZodiac.str()};
+        // The hazard of the plant stands beside it, as beside each of its doses.
+        if (const std::string flag = HazardFlag(r.posology());
+            !flag.empty() &&
+            std::find(item.details.begin(), item.details.end(), flag) == item.details.end())
+            item.details.push_back(flag);
     }
     for (const std::string& indication : InListOrder(std::move(indications)))
         item.symptoms.push_back(indication.substr(0, 80));

@@ -31,6 +31,10 @@ inline constexpr const char* kPlantDatabase = "OpzioneS\\DataStf.rnd";
 inline constexpr const char* kPlantSource = "OpzioneS\\DbTesto.Txt";
 inline constexpr const char* kPlantList = "OpzioneS\\Piante.rnd";
 inline constexpr const char* kPlantSymptomList = "OpzioneS\\Sintomi.rnd";
+// The plants of the classification that carry a serious hazard: two lines each, the plant's
+// name as the classification writes it and its "ATTENZIONE: …" line. Written with the
+// knowledge base; a folder without it shows no warning lines.
+inline constexpr const char* kPlantWarnings = "OpzioneS\\Avvisi.txt";
 
 // What header record 0 of DBmain.rnd, Repertorio.rnd and DataStf.rnd holds. Its name holds
 // "Errore", which keeps it out of the remedy lists that scan from record 0, and its

@@ -28,6 +28,14 @@ std::vector<PlantSymptomRecord> PlantsFromText(const std::vector<std::string>& l
 // sorted.
 std::vector<std::string> DeriveSymptomList(const PlantTable& records);
 
+// The "ATTENZIONE: …" line of a plant of the classification (compared as Stripped does), or
+// nothing for a plant without a serious hazard or a folder without the warnings file.
+std::string PlantWarning(std::string_view plant);
+
+// The notice the classification shows beside every plant.
+inline constexpr const char* kStudySampleNoticeIt =
+    "Campione di studio del programma: non è un consiglio medico.";
+
 // "Crea Database": rewrites DataStf.rnd and Sintomi.rnd from DbTesto.Txt, read as a user's
 // text (platform/TextImport.h: Windows-1252 or UTF-8, a mix refused). Returns the number of
 // plant records (after the header).

@@ -102,6 +102,15 @@ bool MarksSpecificUse(std::string_view name) {
     return false;
 }
 
+std::string HazardFlag(std::string_view posology) {
+    static const std::string head = "ATENCIÓN: "_cp;
+    if (posology.substr(0, head.size()) != head)
+        return {};
+    const std::size_t end = posology.find(". ");
+    return std::string(
+        posology.substr(0, end == std::string_view::npos ? posology.size() : end + 1));
+}
+
 bool PassesSignature(const RemedyTable& records, std::size_t n, const SignatureKeys& keys) {
     const bool planet = keys.planet == kAnyKey ||
                         Holds(records.text<&RemedyRecord::SignPlanetPrimary>(n), keys.planet) ||

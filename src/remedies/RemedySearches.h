@@ -41,6 +41,10 @@ std::string PlantOfRemedy(std::string_view name);
 // Whether a name marks a specific use of the remedy with "(1)" … "(9)".
 bool MarksSpecificUse(std::string_view name);
 
+// The flag of a serious hazard that heads a posology of the knowledge base ("ATENCIÓN: …",
+// one sentence up to its full stop), or nothing when the posology carries none.
+std::string HazardFlag(std::string_view posology);
+
 // A planet key ("Sol" … "Saturno", "NodoNorte", "NodoSur") and a sign key ("Aries" …
 // "Piscis"); "Cualquier" stands for any.
 inline constexpr const char* kAnyKey = "Cualquier";

@@ -362,6 +362,23 @@ class ClassificationWindowTest : public QObject {
         QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join('\n')));
     }
 
+    // A plant with a serious hazard shows its "ATTENZIONE" line in red under its synthesis;
+    // the next plant, without one, clears it; the notice of the sample stays in view.
+    void plantWarningLine() {
+        WriteClassification({Plant("Ruta", "tosse", "Dioscoride", "sole"),
+                             Plant("Malva", "tosse", "Fuchs", "venere")});
+        WriteTextLines(kPlantWarnings, {"Ruta", "ATTENZIONE: tossica ad alte dosi."});
+        const auto window = Opened<TFoSintom3>();
+        auto* warning = Child<QLabel>(window.get(), "LabAttenzione");
+        ClickListEntry(window.get(), "ListBox1", QStringLiteral("Ruta"));
+        QCOMPARE(warning->text(), QStringLiteral("ATTENZIONE: tossica ad alte dosi."));
+        QVERIFY(warning->isVisible());
+        ClickListEntry(window.get(), "ListBox1", QStringLiteral("Malva"));
+        QVERIFY(warning->text().isEmpty());
+        QVERIFY(Child<QLabel>(window.get(), "LabCampione")->text().contains("non è un consiglio"));
+        QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join('\n')));
+    }
+
     // "Crea Database" from the window: DataStf.rnd and Sintomi.rnd written from DbTesto.Txt,
     // the list refilled and the count reported; the new symptoms can be looked up at once.
     void creaDatabaseFromTheWindow() {

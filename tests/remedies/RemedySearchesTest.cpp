@@ -209,6 +209,38 @@ TEST_F(Links, ARemedyOrAPlantWithItsSymptomsAndSignatures) {
     EXPECT_TRUE(ShowLinkedItem("Nadie", true).details.empty());
 }
 
+// The serious hazard of a plant stands in its panel in both modes: from the flag at the head
+// of its remedy's posology, and from the classification's warnings file.
+TEST_F(Links, APlantsSeriousHazardStandsInItsPanel) {
+    RemedyRecord flagged = Remedy("TZA Ruta", "Tos", "Sol", "Leo");
+    flagged.setPosology("ATENCIÓN: tóxica en dosis altas; no en embarazo. Tintura: 10 gotas."_cp);
+    WriteAllRecords(kRemedyDatabase, Remedies({Remedy("Malva", "Tos"), flagged}));
+    EXPECT_EQ(ShowLinkedItem("TZA Ruta", false).details.back(),
+              "ATENCIÓN: tóxica en dosis altas; no en embarazo."_cp);
+    EXPECT_EQ(ShowLinkedItem("Malva", false).details.size(), 4u) << "no flag, no line";
+    EXPECT_EQ(ShowLinkedItem("Ruta", true).details.size(), 5u) << "no warnings file yet";
+    WriteTextLines(kPlantWarnings, {"Malva", "ATTENZIONE: prova.", "Ruta",
+                                    "ATTENZIONE: tossica ad alte dosi; non in gravidanza."});
+    EXPECT_EQ(ShowLinkedItem("Ruta", true).details.back(),
+              "ATTENZIONE: tossica ad alte dosi; non in gravidanza.");
+    EXPECT_EQ(PlantWarning("Ruta   "), "ATTENZIONE: tossica ad alte dosi; non in gravidanza.");
+    EXPECT_EQ(PlantWarning("Salvia"), "");
+}
+
+TEST(HazardFlags, TheFirstSentenceOfAFlaggedPosologyOnly) {
+    const struct {
+        const char* posology;
+        const char* flag;
+    } cases[] = {
+        {"ATENCIÓN: solo uso externo. Tintura: diluida.", "ATENCIÓN: solo uso externo."},
+        {"ATENCIÓN: tóxica.", "ATENCIÓN: tóxica."},
+        {"Tintura: 20 gotas. ATENCIÓN: no.", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HazardFlag(Cp1252FromUtf8(c.posology)), Cp1252FromUtf8(c.flag)) << c.posology;
+}
+
 TEST_F(Links, AMissingListStopsTheFill) {
     std::filesystem::remove(folder_.path() / "OpzioneS" / "Leone.Rnd");
     EXPECT_THROW(FillLinkedItems({0, 5, true}), InOutError);

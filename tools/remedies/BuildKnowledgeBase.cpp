@@ -9,7 +9,12 @@
 //   indications-*.tsv   one row per plant and traditional use: the indication, the
 //                       repertory's pathology, the Italian symptom, the herbals that report
 //                       it, its source and a note
-//   preparations.tsv    the product-type codes and the dosage typical of each preparation
+//   preparations.tsv    the product-type codes and, for each route, the dosage typical of
+//                       each preparation and its longest course
+//   safety-*.tsv        one row per plant: the rules of its own warnings (routes, longest
+//                       course, home preparation, the conditions it rules out, a flag)
+//   grave.tsv           the grave and emergency complaints kept only as history
+//   conditions.tsv      the complaints that belong to a condition a warning may rule out
 //   principles.tsv      the fifteen curative principles, five lines each
 // into
 //   OpzioneH  DBmain.rnd (a record per remedy and indication: the plant in each of its
@@ -17,13 +22,30 @@
 //             index a rebuild writes from them (Sintomi.txt, ProdotA.txt, ProdotB.txt, the
 //             21 signature lists, Patolog.txt, ProdotR.txt, RicCom.Rnd, TerCom.Rnd)
 //   OpzioneS  DbTesto.Txt (a record per plant and symptom, in Italian) and what "Crea
-//             Database" and "Crea Elenchi" write from it
+//             Database" and "Crea Elenchi" write from it; Avvisi.txt, the serious hazards
+//             of its plants
 //   FileDum   Prdts.dum
 //   Principi.txt
 // The indexes and lists are written by the library routines the program's own rebuilds
 // use, so what ships is what a rebuild would write. A table with a wrong column, an unknown
 // plant, planet or sign, a doubled key or a text longer than its field stops the builder
 // before it writes anything. --stats prints the counts.
+//
+// The safety rules the builder keeps (a table that breaks one is refused with the plant, the
+// rule and the row):
+//  1. Every plant has one safety row. A plant whose rule is "externo" is given only the
+//     external posology of its preparations; a preparation without one is refused for it.
+//  2. A plant whose rule forbids a home preparation lists only PLANTA, and its records say
+//     that it is for controlled products only, without any dose.
+//  3. A posology names no course of its own: the builder writes the course that applies, the
+//     shorter of the preparation's and the plant's limit. A preparation made with alcohol
+//     says so.
+//  4. A use for a grave or emergency complaint is a historical reference: no dose, no amount,
+//     and the sentence that it needs urgent medical care.
+//  5. A plant is never listed, with a dose, for a complaint of a condition its own warning
+//     rules out.
+//  6. A plant with a serious hazard carries its flag ("ATENCIÓN: …") at the head of every
+//     posology, so that it stands wherever a dose is shown.
 #include "AuthoredTables.h"
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
@@ -53,9 +75,25 @@ const std::vector<std::string> kPlantColumns{
     "planet",      "secondary", "signs",           "signature_source", "preparations",
     "composition", "warnings",  "warnings_source", "synthesis",        "synthesis_it"};
 const std::vector<std::string> kIndicationColumns{
-    "plant", "indication", "pathology", "symptom_it", "authors", "source", "note"};
-const std::vector<std::string> kPreparationColumns{"code", "preparation", "posology",
-                                                   "short_posology"};
+    "plant", "indication", "pathology", "symptom_it", "authors", "source", "note", "route"};
+const std::vector<std::string> kPreparationColumns{"code",     "route",    "preparation",
+                                                   "max_days", "posology", "short_posology"};
+const std::vector<std::string> kSafetyColumns{
+    "plant", "routes", "max_days", "home", "contraindications", "flag", "flag_it"};
+const std::vector<std::string> kGraveColumns{"pathology", "reason"};
+const std::vector<std::string> kConditionColumns{"pathology", "condition"};
+
+// The conditions a plant's warning may rule out, as the safety and condition tables name them.
+const std::set<std::string> kConditions = [] {
+    std::set<std::string> names;
+    for (const char* name :
+         {"embarazo", "lactancia", "niños", "epilepsia", "hígado", "riñón", "corazón",
+          "hipertensión", "úlcera", "vesícula", "sangrado", "tiroides", "diabetes"})
+        names.insert(Cp1252FromUtf8(name));
+    return names;
+}();
+// The longest course any rule may allow, in days.
+constexpr int kLongestCourse = 42;
 const std::vector<std::string> kPrincipleColumns{"n", "line1", "line2", "line3", "line4", "line5"};
 
 // The planets and signs of the signatures, Spanish as the remedy database writes them and
@@ -75,6 +113,7 @@ const std::string kStudyNotice =
 
 struct Plant {
     std::string where;
+    std::string id;
     std::string latin, nameEs, nameIt, code;
     std::vector<std::string> planets, secondary, signs;
     std::string signatureSource;
@@ -85,11 +124,32 @@ struct Plant {
 struct Indication {
     std::string where;
     std::string plant, indication, pathology, symptomIt, authors, source, note;
+    std::string route; // "oral", "externo", "ambos" or "historia" (a reference without dose)
 };
 
 struct Preparation {
-    std::string description, posology, shortPosology;
+    std::string description;
+    int maxDays = 0;
+    std::string posology, shortPosology;
 };
+
+// The rules of a plant's own warnings.
+struct SafetyRule {
+    std::string where;
+    std::string routes; // "oral", "externo" or "ambos"
+    int maxDays = 0;
+    bool home = true;
+    std::set<std::string> contraindications;
+    std::string flag, flagIt; // empty for none
+};
+
+const std::string kCoursePlace = Cp1252FromUtf8("{días}");
+const std::string kHistoricalOnly = "Referencia histórica, sin dosis. "_cp;
+const std::string kNotAllowed =
+    "La advertencia de la planta no permite este uso: se conserva solo como historia."_cp;
+const std::string kControlledOnly =
+    "Sin preparación casera ni dosis en esta muestra: solo productos de contenido controlado, "
+    "según su prospecto."_cp;
 
 std::vector<std::string> Split(const std::string& text, const std::string& separator) {
     std::vector<std::string> parts;
@@ -134,24 +194,45 @@ class KnowledgeTables {
   public:
     explicit KnowledgeTables(const fs::path& folder) {
         for (const TableRow& row :
-             ReadAuthoredTable(folder / "preparations.tsv", {4, false, kPreparationColumns}))
-            preparations_[row.fields[0]] = {row.fields[1], row.fields[2], row.fields[3]};
-        std::vector<fs::path> plantFiles, indicationFiles;
-        for (const auto& entry : fs::directory_iterator(folder)) {
-            const std::string name = entry.path().filename().string();
-            if (name.rfind("plants-", 0) == 0 && entry.path().extension() == ".tsv")
-                plantFiles.push_back(entry.path());
-            if (name.rfind("indications-", 0) == 0 && entry.path().extension() == ".tsv")
-                indicationFiles.push_back(entry.path());
-        }
-        std::sort(plantFiles.begin(), plantFiles.end());
-        std::sort(indicationFiles.begin(), indicationFiles.end());
-        for (const fs::path& file : plantFiles)
+             ReadAuthoredTable(folder / "preparations.tsv", {6, false, kPreparationColumns}))
+            addPreparation(row);
+        for (const fs::path& file : TablesNamed(folder, "plants-"))
             for (const TableRow& row : ReadAuthoredTable(file, {15, true, kPlantColumns}))
                 addPlant(row);
-        for (const fs::path& file : indicationFiles)
-            for (const TableRow& row : ReadAuthoredTable(file, {7, true, kIndicationColumns}))
+        for (const fs::path& file : TablesNamed(folder, "safety-"))
+            for (const TableRow& row : ReadAuthoredTable(file, {7, false, kSafetyColumns}))
+                addSafetyRule(row);
+        for (const Plant& plant : plants_)
+            checkPlantRule(plant);
+        for (const TableRow& row :
+             ReadAuthoredTable(folder / "grave.tsv", {2, false, kGraveColumns})) {
+            if (!grave_.emplace(row.fields[0], Fitting(row.fields[1], 150, row.where, "a reason"))
+                     .second)
+                throw TableError(row.where, "grave complaint given twice");
+            if (std::any_of(row.fields[1].begin(), row.fields[1].end(),
+                            [](char c) { return c >= '0' && c <= '9'; }))
+                throw TableError(row.where, "the reason of a grave complaint carries a number: "
+                                            "a historical use shows no amount");
+        }
+        for (const TableRow& row :
+             ReadAuthoredTable(folder / "conditions.tsv", {2, false, kConditionColumns})) {
+            if (kConditions.count(row.fields[1]) == 0)
+                throw TableError(row.where, "unknown condition " + Utf8FromCp1252(row.fields[1]));
+            conditions_[row.fields[0]].insert(row.fields[1]);
+        }
+        for (const fs::path& file : TablesNamed(folder, "indications-"))
+            for (const TableRow& row : ReadAuthoredTable(file, {8, true, kIndicationColumns}))
                 addIndication(row);
+        for (const auto& [pathology, reason] : grave_) {
+            if (!pathologies_.count(pathology))
+                throw TableError("grave.tsv", "no use is given for the grave complaint " +
+                                                  Utf8FromCp1252(pathology));
+        }
+        for (const auto& [pathology, conditions] : conditions_) {
+            if (!pathologies_.count(pathology))
+                throw TableError("conditions.tsv",
+                                 "no use is given for the complaint " + Utf8FromCp1252(pathology));
+        }
         for (const TableRow& row :
              ReadAuthoredTable(folder / "principles.tsv", {6, false, kPrincipleColumns})) {
             for (std::size_t k = 1; k < row.fields.size(); ++k)
@@ -164,10 +245,196 @@ class KnowledgeTables {
     const std::vector<Plant>& plants() const { return plants_; }
     const std::vector<Indication>& indications() const { return indications_; }
     const std::vector<std::string>& principles() const { return principles_; }
-    const Preparation& preparation(const std::string& code) const { return preparations_.at(code); }
     const Plant& plant(const std::string& id) const { return plants_[plantIndex_.at(id)]; }
+    const SafetyRule& rule(const std::string& id) const { return rules_.at(id); }
+    // The description of a preparation, as the remedy notes give it.
+    const std::string& description(const std::string& code) const {
+        return preparations_.lower_bound({code, ""})->second.description;
+    }
+    // The grave complaint's reason, or nothing for a complaint that may be self-treated.
+    const std::string* graveReason(const std::string& pathology) const {
+        const auto found = grave_.find(pathology);
+        return found == grave_.end() ? nullptr : &found->second;
+    }
+    std::size_t graveCount() const { return grave_.size(); }
+
+    // The posology of one preparation of a plant for one use: the long text of the remedy
+    // database, or the short one of the repertory (rules 1 to 6 above).
+    // Whether a use is kept as a reference without any dose (rule 4, and the historical uses
+    // of a plant whose own warning forbids them).
+    bool historicalOnly(const Indication& use) const {
+        return use.route == "historia" || graveReason(use.pathology) != nullptr;
+    }
+
+    // The preparations a use is given: the plain plant alone for a reference without dose,
+    // those with an external posology for an external use, else all of the plant's.
+    std::vector<std::string> codesFor(const Indication& use) const {
+        const Plant& plant = this->plant(use.plant);
+        if (historicalOnly(use) || !rules_.at(use.plant).home)
+            return {"PLANTA"};
+        if (use.route != "externo")
+            return plant.preparations;
+        std::vector<std::string> codes;
+        for (const std::string& code : plant.preparations) {
+            if (preparations_.count({code, "externo"}))
+                codes.push_back(code);
+        }
+        if (codes.empty())
+            throw TableError(use.where, "the external use of plant " + use.plant +
+                                            " has none of its preparations with an external "
+                                            "posology (" +
+                                            plant.where + ")");
+        return codes;
+    }
+
+    // The posology of one preparation of a plant for one use: the long text of the remedy
+    // database, or the short one of the repertory (rules 1 to 6 above).
+    std::string posology(const Indication& use, const std::string& code, bool shortText) const {
+        const SafetyRule& rule = rules_.at(use.plant);
+        if (const std::string* reason = graveReason(use.pathology))
+            return kHistoricalOnly + *reason;
+        if (use.route == "historia")
+            return kHistoricalOnly + kNotAllowed;
+        const std::string flagged = rule.flag.empty() ? "" : rule.flag + " ";
+        if (!rule.home)
+            return flagged + kControlledOnly;
+        const std::string route = use.route == "externo" ? "externo" : "oral";
+        const Preparation& preparation = preparations_.at({code, route});
+        const int days = std::min(preparation.maxDays, rule.maxDays);
+        std::string text = shortText ? preparation.shortPosology : preparation.posology;
+        text.replace(text.find(kCoursePlace), kCoursePlace.size(),
+                     std::to_string(days) + " días"_cp);
+        return flagged + text;
+    }
 
   private:
+    static std::vector<fs::path> TablesNamed(const fs::path& folder, const std::string& prefix) {
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind(prefix, 0) == 0 && entry.path().extension() == ".tsv")
+                files.push_back(entry.path());
+        }
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+
+    static int Days(const std::string& text, const std::string& where) {
+        int days = 0;
+        for (const char c : text) {
+            if (c < '0' || c > '9' || days > kLongestCourse)
+                throw TableError(where, "a course of 1 to " + std::to_string(kLongestCourse) +
+                                            " days expected, not " + text);
+            days = days * 10 + (c - '0');
+        }
+        if (days < 1 || days > kLongestCourse)
+            throw TableError(where, "a course of 1 to " + std::to_string(kLongestCourse) +
+                                        " days expected, not " + text);
+        return days;
+    }
+
+    void addPreparation(const TableRow& row) {
+        const auto& f = row.fields;
+        if (f[1] != "oral" && f[1] != "externo")
+            throw TableError(row.where, "route oral or externo expected, not " + f[1]);
+        Preparation preparation{f[2], Days(f[3], row.where), f[4], f[5]};
+        for (const std::string* text : {&preparation.posology, &preparation.shortPosology}) {
+            const std::size_t at = text->find(kCoursePlace);
+            if (at == std::string::npos || text->find(kCoursePlace, at + 1) != std::string::npos)
+                throw TableError(row.where, "a posology names its course once, as {días}");
+            if (StatesACourse(*text))
+                throw TableError(row.where, "a posology states a course of its own; the "
+                                            "builder writes the one that applies at {días}");
+            const bool alcohol = preparation.description.find("alcoh") != std::string::npos;
+            if (alcohol && text->find("Contiene alcohol") == std::string::npos)
+                throw TableError(row.where, "a preparation made with alcohol says "
+                                            "\"Contiene alcohol\" in each posology");
+        }
+        Fitting(preparation.posology, 900, row.where, "a posology");
+        if (!preparations_.emplace(std::pair{f[0], f[1]}, std::move(preparation)).second)
+            throw TableError(row.where, "preparation " + f[0] + " given twice for " + f[1]);
+    }
+
+    // Whether a text names a number of days, weeks or months.
+    static bool StatesACourse(const std::string& text) {
+        static const std::vector<std::string> units = {" día"_cp, " semana", " mes"};
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            if (text[at] < '0' || text[at] > '9')
+                continue;
+            std::size_t end = at;
+            while (end < text.size() && text[end] >= '0' && text[end] <= '9')
+                ++end;
+            for (const std::string& unit : units) {
+                if (text.compare(end, unit.size(), unit) == 0)
+                    return true;
+            }
+            at = end;
+        }
+        for (const char* words : {"tres semanas", "dos semanas", "una semana de tratamiento"}) {
+            if (text.find(words) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+
+    void addSafetyRule(const TableRow& row) {
+        const auto& f = row.fields;
+        if (plantIndex_.count(f[0]) == 0)
+            throw TableError(row.where, "safety rule for unknown plant " + f[0]);
+        SafetyRule rule;
+        rule.where = row.where;
+        if (f[1] != "oral" && f[1] != "externo" && f[1] != "ambos")
+            throw TableError(row.where, "routes oral, externo or ambos expected, not " + f[1]);
+        rule.routes = f[1];
+        rule.maxDays = Days(f[2], row.where);
+        if (f[3] != "si" && f[3] != "no")
+            throw TableError(row.where, "home si or no expected, not " + f[3]);
+        rule.home = f[3] == "si";
+        if (f[4] != "-") {
+            for (const std::string& condition : Split(f[4], ",")) {
+                if (kConditions.count(condition) == 0)
+                    throw TableError(row.where, "unknown condition " + Utf8FromCp1252(condition));
+                rule.contraindications.insert(condition);
+            }
+        }
+        rule.flag = f[5] == "-" ? "" : Fitting(f[5], 110, row.where, "a flag");
+        rule.flagIt = f[6] == "-" ? "" : Fitting(f[6], 110, row.where, "an Italian flag");
+        if (!rule.flag.empty() && rule.flag.rfind("ATENCIÓN: "_cp, 0) != 0)
+            throw TableError(row.where, "a flag begins with \"ATENCIÓN: \"");
+        for (const std::string* flag : {&rule.flag, &rule.flagIt}) {
+            if (!flag->empty() && (flag->back() != '.' || flag->find(". ") != std::string::npos))
+                throw TableError(row.where, "a flag is one sentence ending in a full stop");
+        }
+        if (rule.flag.empty() != rule.flagIt.empty() ||
+            (!rule.flagIt.empty() && rule.flagIt.rfind("ATTENZIONE: ", 0) != 0))
+            throw TableError(row.where, "an Italian flag, beginning with \"ATTENZIONE: \", "
+                                        "stands beside every flag");
+        if (rule.flag.empty() && (rule.routes == "externo" || !rule.home))
+            throw TableError(row.where, "plant " + f[0] + " (route rule " + rule.routes +
+                                            (rule.home ? "" : ", no home preparation") +
+                                            ") needs a flag");
+        if (!rules_.emplace(f[0], std::move(rule)).second)
+            throw TableError(row.where, "safety rule for " + f[0] + " given twice");
+    }
+
+    // A plant's preparations against its own rule.
+    void checkPlantRule(const Plant& plant) {
+        const std::string& id = plant.id;
+        const auto found = rules_.find(id);
+        if (found == rules_.end())
+            throw TableError(plant.where, "plant " + id + " has no safety rule");
+        const SafetyRule& rule = found->second;
+        for (const std::string& code : plant.preparations) {
+            if (!rule.home && code != "PLANTA")
+                throw TableError(plant.where, "plant " + id + " (home rule no, " + rule.where +
+                                                  ") lists the home preparation " + code);
+            const std::string route = rule.routes == "externo" ? "externo" : "oral";
+            if (rule.home && code != "PLANTA" && preparations_.count({code, route}) == 0)
+                throw TableError(plant.where, "plant " + id + " (route rule " + rule.routes + ", " +
+                                                  rule.where + ") lists " + code +
+                                                  ", which has no " + route + " posology");
+        }
+    }
     void addPlant(const TableRow& row) {
         const auto& f = row.fields;
         const auto required = [&](std::size_t k) -> const std::string& {
@@ -177,6 +444,7 @@ class KnowledgeTables {
         };
         Plant plant;
         plant.where = row.where;
+        plant.id = f[0];
         plant.latin = Fitting(required(1), 44, row.where, "a Latin name");
         plant.nameEs = required(2);
         plant.nameIt = Fitting(required(3), 20, row.where, "an Italian name");
@@ -193,7 +461,8 @@ class KnowledgeTables {
         plant.signatureSource = required(8);
         plant.preparations = Split(required(9), " ");
         for (const std::string& code : plant.preparations) {
-            if (preparations_.count(code) == 0)
+            if (preparations_.lower_bound({code, ""}) == preparations_.end() ||
+                preparations_.lower_bound({code, ""})->first.first != code)
                 throw TableError(row.where, "unknown preparation " + code);
         }
         plant.composition = required(10);
@@ -217,13 +486,45 @@ class KnowledgeTables {
         }
         if (!pairs_.insert({f[0], f[1]}).second)
             throw TableError(row.where, "indication given twice for " + f[0]);
+        // Rule 1: the route of a use against the plant's own rule.
+        const SafetyRule& plantRule = rules_.at(f[0]);
+        if (f[7] != "oral" && f[7] != "externo" && f[7] != "ambos" && f[7] != "historia")
+            throw TableError(row.where,
+                             "route oral, externo, ambos or historia expected, not " + f[7]);
+        if (plantRule.routes == "externo" && (f[7] == "oral" || f[7] == "ambos"))
+            throw TableError(row.where, "plant " + f[0] + " (route rule externo, " +
+                                            plantRule.where +
+                                            ") is given an oral use; keep it "
+                                            "as historia, without dose");
+        if (plantRule.routes == "oral" && (f[7] == "externo" || f[7] == "ambos"))
+            throw TableError(row.where, "plant " + f[0] + " (route rule oral, " + plantRule.where +
+                                            ") is given an external use");
+        // Rule 5: a grave complaint shows no dose, so only a complaint that may be treated is
+        // checked against the plant's own contraindications.
+        const auto conditions = conditions_.find(f[2]);
+        if (conditions != conditions_.end() && grave_.count(f[2]) == 0 && f[7] != "historia") {
+            const SafetyRule& rule = rules_.at(f[0]);
+            for (const std::string& condition : conditions->second) {
+                if (rule.contraindications.count(condition))
+                    throw TableError(row.where, "plant " + f[0] + " is ruled out in " +
+                                                    Utf8FromCp1252(condition) + " (" + rule.where +
+                                                    "), and " + Utf8FromCp1252(f[2]) +
+                                                    " is a complaint of it");
+            }
+        }
+        pathologies_.insert(f[2]);
         indications_.push_back({row.where, f[0], Fitting(f[1], 300, row.where, "an indication"),
                                 Fitting(f[2], 100, row.where, "a pathology"),
                                 Fitting(f[3], 100, row.where, "an Italian symptom"),
-                                Fitting(f[4], 100, row.where, "an authors line"), f[5], f[6]});
+                                Fitting(f[4], 100, row.where, "an authors line"), f[5], f[6],
+                                f[7]});
     }
 
-    std::map<std::string, Preparation> preparations_;
+    std::map<std::pair<std::string, std::string>, Preparation> preparations_; // code, route
+    std::map<std::string, SafetyRule> rules_;
+    std::map<std::string, std::string> grave_;
+    std::map<std::string, std::set<std::string>> conditions_;
+    std::set<std::string> pathologies_;
     std::vector<Plant> plants_;
     std::map<std::string, std::size_t> plantIndex_;
     std::vector<Indication> indications_;
@@ -240,19 +541,19 @@ std::vector<RemedyRecord> RemedyRecords(const KnowledgeTables& tables) {
     std::vector<RemedyRecord> records{RemedyHeader()};
     for (const Indication& use : tables.indications()) {
         const Plant& plant = tables.plant(use.plant);
-        for (const std::string& code : plant.preparations) {
+        for (const std::string& code : tables.codesFor(use)) {
             RemedyRecord record;
             record.Name = RemedyName(plant, code);
             record.setIndication(use.indication);
-            record.setPosology(tables.preparation(code).posology);
+            record.setPosology(
+                Fitting(tables.posology(use, code, false), 900, use.where, "a posology"));
             record.setWarnings(plant.warnings);
             record.setSynthesis(plant.synthesis);
             record.SignPlanetPrimary = Joined(plant.planets, "-");
             record.SignPlanetSecondary = Joined(plant.secondary, " ");
             record.SignZodiac = Joined(plant.signs, ", ");
             const std::string notes = plant.latin + " (" + plant.nameEs + "). " +
-                                      tables.preparation(code).description + ". " +
-                                      plant.composition;
+                                      tables.description(code) + ". " + plant.composition;
             record.setNotes(Fitting(notes, 750, plant.where, "notes"));
             const std::string extra = "Signatura. " + plant.signatureSource +
                                       " Advertencias: " + plant.warningsSource +
@@ -270,7 +571,7 @@ std::vector<RepertoryRecord> RepertoryRecords(const KnowledgeTables& tables) {
     std::set<std::pair<std::string, std::string>> pairs;
     for (const Indication& use : tables.indications()) {
         const Plant& plant = tables.plant(use.plant);
-        for (const std::string& code : plant.preparations) {
+        for (const std::string& code : tables.codesFor(use)) {
             const std::string remedy = RemedyName(plant, code);
             if (!pairs.insert({use.pathology, remedy}).second)
                 continue;
@@ -278,7 +579,7 @@ std::vector<RepertoryRecord> RepertoryRecords(const KnowledgeTables& tables) {
             record.Pathology = use.pathology;
             record.Remedy = remedy;
             record.Posology =
-                Fitting(tables.preparation(code).shortPosology, 250, use.where, "a short posology");
+                Fitting(tables.posology(use, code, true), 250, use.where, "a short posology");
             std::string notes = use.indication + " Fuente: " + use.source + ".";
             if (!use.note.empty())
                 notes += " " + use.note;
@@ -312,6 +613,20 @@ std::vector<std::string> ClassificationText(const KnowledgeTables& tables) {
     return lines;
 }
 
+// Avvisi.txt: each flagged plant's Italian name and its "ATTENZIONE: …" line (rule 6 for the
+// classification, which holds no posology).
+std::vector<std::string> PlantWarningLines(const KnowledgeTables& tables) {
+    std::vector<std::string> lines;
+    for (const Plant& plant : tables.plants()) {
+        const SafetyRule& rule = tables.rule(plant.id);
+        if (rule.flagIt.empty())
+            continue;
+        lines.push_back(plant.nameIt);
+        lines.push_back(rule.flagIt);
+    }
+    return lines;
+}
+
 int Run(const fs::path& dataFolder, const fs::path& programFolder, bool stats) {
     const KnowledgeTables tables(dataFolder);
     const std::vector<RemedyRecord> remedies = RemedyRecords(tables);
@@ -330,6 +645,7 @@ int Run(const fs::path& dataFolder, const fs::path& programFolder, bool stats) {
     WriteSymptomCounters();
     WriteRemedyNumbers();
     WriteTextLines(kPlantSource, classification);
+    WriteTextLines(kPlantWarnings, PlantWarningLines(tables));
     ImportPlantDatabase();
     BuildPlantLists();
     WriteTextLines("Principi.txt", tables.principles());
@@ -342,6 +658,30 @@ int Run(const fs::path& dataFolder, const fs::path& programFolder, bool stats) {
                     "pathologies %zu, classification records %zu\n",
                     tables.plants().size(), tables.indications().size(), remedies.size() - 1,
                     therapies.size() - 1, pathologies.size(), classification.size() / 8 - 1);
+        std::map<std::string, int> routes;
+        int controlled = 0, graveUses = 0;
+        for (const Plant& plant : tables.plants()) {
+            const SafetyRule& rule = tables.rule(plant.id);
+            ++routes[rule.routes];
+            controlled += rule.home ? 0 : 1;
+        }
+        for (const Indication& use : tables.indications())
+            graveUses += tables.graveReason(use.pathology) ? 1 : 0;
+        const auto flagged = [](const std::string& posology) {
+            return posology.rfind("ATENCIÓN: "_cp, 0) == 0;
+        };
+        int flaggedRemedies = 0, flaggedTherapies = 0, undosed = 0;
+        for (std::size_t n = 1; n < remedies.size(); ++n)
+            flaggedRemedies += flagged(remedies[n].posology()) ? 1 : 0;
+        for (std::size_t n = 1; n < therapies.size(); ++n) {
+            flaggedTherapies += flagged(therapies[n].Posology.str()) ? 1 : 0;
+            undosed += therapies[n].Posology.str().rfind(kHistoricalOnly, 0) == 0 ? 1 : 0;
+        }
+        std::printf("route rules: oral %d, externo %d, ambos %d; controlled products only %d; "
+                    "grave complaints %zu, grave uses %d, repertory rows without dose %d; "
+                    "flagged remedy records %d, flagged repertory rows %d\n",
+                    routes["oral"], routes["externo"], routes["ambos"], controlled,
+                    tables.graveCount(), graveUses, undosed, flaggedRemedies, flaggedTherapies);
     }
     return 0;
 }

@@ -28,6 +28,8 @@
 //   written to DIR/main-window-remedies.png, remedy-editor.png, remedy-editor-leaving.png (a
 //   changed posology, then the back button), repertory-editor.png,
 //   compound-symptoms.png, compound-therapies.png and utility-search.png.
+//   take_screenshots DIR safety: where a flagged plant's dose is shown, written to
+//   DIR/therapy-browser-flag.png, compound-therapies-flag.png and analysis-window-saturn.png.
 //   take_screenshots DIR update: the update window with two update disks on volumes of a
 //   temporary folder (one packed from this folder, one older), written to
 //   DIR/update-window.png.
@@ -241,6 +243,39 @@ int ShootAnalysisWindow(const QDir& out) {
     return status;
 }
 
+// The analysis window's plant panel for Saturn: Saturn clicked twice, then the first linked
+// remedy whose plant carries a serious hazard, its flag shown beside it.
+int ShootSaturnPanel(const QDir& out) {
+    const auto main = exo::OpenProgram();
+    if (!QTest::qWaitForWindowActive(main.get()))
+        return 1;
+    main->findChild<QPushButton*>(QStringLiteral("BBProped"))->click();
+    auto* window = main->findChild<exo::TFgrOrvex*>(QStringLiteral("FgrOrvex"));
+    if (!window || !QTest::qWaitForWindowExposed(window))
+        return 1;
+    QTest::qWait(500);
+    const std::optional<exo::LogicalPoint> saturn = window->session().clicks().point[7];
+    if (!saturn)
+        return 1;
+    const exo::DevicePoint at = exo::GlobalDrawingSurface().ToDevice(saturn->x, saturn->y);
+    for (int click = 0; click < 2; ++click) {
+        QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(at.x, at.y));
+        QTest::qWait(200);
+    }
+    const std::vector<std::string> names = window->session().panels().linkedNames;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        window->session().ChooseLinkedItem(static_cast<int>(i));
+        const std::vector<std::string>& details = window->session().panels().details;
+        if (!details.empty() && details.back().rfind("ATENCI", 0) == 0)
+            break;
+    }
+    window->ShowPanels();
+    QTest::qWait(300);
+    const int status = SaveShot(*window, out, "analysis-window-saturn.png");
+    window->close();
+    return status;
+}
+
 // A main-window or window button pressed.
 void Press(QWidget* window, const char* name) {
     window->findChild<QAbstractButton*>(QString::fromLatin1(name))->click();
@@ -361,7 +396,7 @@ int ShootClassificationWindows(const QDir& out) {
          }},
         {"Bmirel1", "plant-classification.png",
          [&](QWidget* w) {
-             ClickRow(w, "ListBox1", std::max(RowOf(w, "ListBox1", QStringLiteral("Timo")), 0));
+             ClickRow(w, "ListBox1", std::max(RowOf(w, "ListBox1", QStringLiteral("Ruta")), 0));
          }},
     };
     return status | ShootModalWindows(*main, shots, out);
@@ -460,6 +495,37 @@ int ShootUpdateWindow(const QDir& out) {
     return SaveShot(window, out, "update-window.png");
 }
 
+// Where a dose of a plant with a serious hazard is shown, its flag is in view: the therapy
+// browser on "Contusiones", the compound therapy search developed on a flagged remedy, the
+// plant classification on rue and the analysis window's plant panel for Saturn.
+int ShootSafetyFlags(const QDir& out) {
+    int status = 0;
+    const auto main =
+        OpenWithWord(exo::TFoOrvex::kAdministratorWord, out, "main-window-remedies.png", status);
+    if (!main)
+        return 1;
+    const Shot shots[] = {
+        {"BitBtn3", "therapy-browser-flag.png",
+         [&](QWidget* w) {
+             ClickRow(w, "ListBox1", RowOf(w, "ListBox1", QStringLiteral("Contusiones")));
+             Press(w, "SB1");
+         }},
+        {"BitBtn10", "compound-therapies-flag.png",
+         [&](QWidget* w) {
+             for (const char* pathology : {"Contusiones", "Heridas leves"})
+                 ClickRow(w, "ListBox1",
+                          RowOf(w, "ListBox1", QString::fromUtf8(pathology), Qt::MatchStartsWith));
+             Press(w, "BBricerca");
+             ClickRow(
+                 w, "ListBox3",
+                 std::max(RowOf(w, "ListBox3", QStringLiteral("*Hyssopus*"), Qt::MatchWildcard),
+                          0));
+         }},
+    };
+    status |= ShootModalWindows(*main, shots, out);
+    return status | ShootSaturnPanel(out);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -487,6 +553,8 @@ int main(int argc, char** argv) {
         return ShootClassificationWindows(out);
     if (argc >= 3 && std::strcmp(argv[2], "editors") == 0)
         return ShootEditorWindows(out);
+    if (argc >= 3 && std::strcmp(argv[2], "safety") == 0)
+        return ShootSafetyFlags(out);
     const auto main = exo::OpenProgram();
     if (!QTest::qWaitForWindowActive(main.get()))
         return 1;

@@ -6,6 +6,7 @@
 #include "platform/ProgramPaths.h"
 #include "platform/SortedStringList.h"
 #include "remedies/KnowledgeFiles.h"
+#include "remedies/PlantClassification.h"
 #include "remedies/windows/BrowserBase.h"
 
 #include <QLabel>
@@ -22,8 +23,8 @@ constexpr int kWindowWidth = 1180;
 constexpr int kWindowHeight = 680;
 constexpr int kRight = 280;
 constexpr int kRightWidth = kWindowWidth - kRight - 8;
-constexpr int kListsTop = 132;
-constexpr int kListsHeight = 470;
+constexpr int kListsTop = 150;
+constexpr int kListsHeight = 452;
 constexpr const char* kPageSuffixes[kPlantPages] = {"", "Bis", "Ter", "Qua"};
 
 QToolButton* AddArrow(QWidget* parent, const char* name, Qt::ArrowType arrow,
@@ -71,6 +72,11 @@ TFoSintom3::TFoSintom3(QWidget* parent) : QDialog(parent, kFormWindowFlags) {
         *b.edit = AddEdit(this, b.box, b.geometry, true);
     }
 
+    // The plant's serious hazard, in red under its synthesis, and the notice of the sample.
+    LabAttenzione = AddLabel(this, "LabAttenzione", QString(), QRect(kRight, 106, kRightWidth, 18));
+    LabAttenzione->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    LabAttenzione->setToolTip(QStringLiteral("Advertencia de la planta: un riesgo serio"));
+
     const int symptomWidth = 540;
     AddLabel(this, "LabSintomi", QStringLiteral("SINTOMO / DISTURBO"),
              QRect(kRight, kListsTop - 20, symptomWidth, 18));
@@ -95,6 +101,10 @@ TFoSintom3::TFoSintom3(QWidget* parent) : QDialog(parent, kFormWindowFlags) {
     SpinButton1Up = AddArrow(SpinButton1, "SpinButton1Up", Qt::UpArrow, QRect(0, 0, 22, 15));
     SpinButton1Down = AddArrow(SpinButton1, "SpinButton1Down", Qt::DownArrow, QRect(0, 15, 22, 15));
     LabPagine = AddLabel(this, "LabPagine", QString(), QRect(kRight + 30, paging + 6, 160, 20));
+    LabCampione = AddLabel(this, "LabCampione", QString::fromUtf8(kStudySampleNoticeIt),
+                           QRect(kRight + 200, paging + 6, 520, 20));
+    LabCampione->setToolTip(
+        QStringLiteral("Muestra de estudio del programa: no es consejo médico."));
     BitBtnRitorna = AddButton(this, "BitBtnRitorna", QStringLiteral("&Ritorna al Menu"),
                               QRect(kWindowWidth - 168, 604, 160, 30));
 
@@ -148,6 +158,7 @@ void TFoSintom3::ListBox1Click(QListWidgetItem* item) {
     }
     for (QLineEdit* box : {EdPianta, EdSegPri, EdSegSec, EdSegZod, EdSintesi})
         box->clear();
+    LabAttenzione->clear();
     ShowFieldText(EdPianta, Stripped(entry));
     RunChecked([&] {
         WaitCursor wait;
@@ -164,6 +175,7 @@ void TFoSintom3::ListBox1Click(QListWidgetItem* item) {
             ShowFieldText(EdSegSec, records.text<&P::SecondarySig>(*found.shown));
             ShowFieldText(EdSegZod, records.text<&P::ZodiacSig>(*found.shown));
             ShowFieldText(EdSintesi, records.text<&P::Synthesis>(*found.shown));
+            LabAttenzione->setText(QStringFromCp1252(PlantWarning(entry)));
         }
     });
     showPage();

@@ -57,6 +57,8 @@ class TFoSintom3 : public QDialog {
     QToolButton* SpinButton1Up = nullptr;
     QToolButton* SpinButton1Down = nullptr;
     QLabel* LabPagine = nullptr;
+    QLabel* LabAttenzione = nullptr; // the plant's serious hazard, "ATTENZIONE: …"
+    QLabel* LabCampione = nullptr;   // the notice of the study sample
     QPushButton* BitBtnRitorna = nullptr;
 
     int page_ = 1;
