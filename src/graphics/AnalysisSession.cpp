@@ -379,6 +379,10 @@ void AnalysisSession::fillLinkedItems() {
     }
     panels_.linkedNames = items.names;
     panels_.linksPrompt = expert_ ? "PIANTE" : "REMEDIO";
+    if (!items.none.empty()) {
+        panels_.symptoms = {items.none};
+        panels_.details.clear();
+    }
 }
 
 void AnalysisSession::showLinkedItem(int index) {

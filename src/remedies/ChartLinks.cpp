@@ -26,6 +26,15 @@ const std::string kSymptomsHeading = "SÍNTOMAS TRATABLES con "_cp;
 
 } // namespace
 
+const char* const kNoNodeSourceText =
+    "Ninguna de las fuentes consultadas une plantas a los nodos lunares: no hay remedios "
+    "asociados a ellos.";
+
+bool IsLunarNodeKey(std::string_view key) {
+    // The lists' keys ("NodoNort", "NodoSur") and the searches' ("NodoNorte", "NodoSur").
+    return key.substr(0, 4) == "Nodo";
+}
+
 LinkedItems FillLinkedItems(const LinkSelection& selection) {
     LinkedItems items;
     const int points = selection.expert ? 7 : 9;
@@ -54,6 +63,10 @@ LinkedItems FillLinkedItems(const LinkSelection& selection) {
         items.file = RemedyListFile(*key);
         for (const NameListRecord& record : ReadAllRecords<NameListRecord>(items.file))
             items.names.push_back(record.Name.str());
+        const bool anyName = std::any_of(items.names.begin(), items.names.end(),
+                                         [](const std::string& name) { return !name.empty(); });
+        if (!anyName && IsLunarNodeKey(key->key))
+            items.none = Cp1252FromUtf8(kNoNodeSourceText);
     }
     return items;
 }

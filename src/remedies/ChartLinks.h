@@ -3,6 +3,7 @@
 // expert mode, the plants) whose signature names a chosen planet, node or sign, and what
 // the panel shows for one of them. Each operation reads its files once.
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace exo {
@@ -21,7 +22,14 @@ struct LinkedItems {
     std::string file;    // the list read
     std::string label;   // "Remedies in association con SOL", "PIANTE associate con LEONE"
     std::vector<std::string> names;
+    std::string none; // said instead of an empty list when no source links plants to it
 };
+
+// Said where the lunar nodes have no plants: no source the knowledge base follows links a
+// plant to them.
+extern const char* const kNoNodeSourceText;
+// Whether a planet key of the signatures is one of the lunar nodes.
+bool IsLunarNodeKey(std::string_view key);
 // Expert mode lists the plants of OpzioneS (records 1 onwards) for the planets Sun to Saturn
 // and the signs; otherwise the remedies of OpzioneH (records 0 onwards) for the Sun to the
 // South node and the signs. The sign lists of OpzioneS carry the Italian stems their

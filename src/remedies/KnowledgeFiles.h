@@ -35,6 +35,10 @@ inline constexpr const char* kPlantSymptomList = "OpzioneS\\Sintomi.rnd";
 // name as the classification writes it and its "ATTENZIONE: …" line. Written with the
 // knowledge base; a folder without it shows no warning lines.
 inline constexpr const char* kPlantWarnings = "OpzioneS\\Avvisi.txt";
+// The old names of merged complaints of the repertory: two lines each, the old name and the
+// name the repertory uses now. Written with the knowledge base; a search for an old name
+// finds the complaint.
+inline constexpr const char* kPathologySynonyms = "OpzioneH\\Sinonimi.txt";
 
 // What header record 0 of DBmain.rnd, Repertorio.rnd and DataStf.rnd holds. Its name holds
 // "Errore", which keeps it out of the remedy lists that scan from record 0, and its

@@ -3,6 +3,7 @@
 #include "astro/TextHelpers.h"
 #include "platform/Cp1252.h"
 #include "platform/SortedStringList.h"
+#include "platform/TextFile.h"
 #include "remedies/KnowledgeFiles.h"
 #include "remedies/ListHelpers.h"
 
@@ -55,12 +56,51 @@ std::vector<std::int64_t> RemediesForSymptom(const RemedyTable& records, std::st
     return hits;
 }
 
+namespace {
+
+// The old names and the merged ones, in the file's order.
+std::vector<std::pair<std::string, std::string>> PathologySynonyms() {
+    std::vector<std::string> lines;
+    std::vector<std::pair<std::string, std::string>> pairs;
+    if (!TryReadTextLines(kPathologySynonyms, lines))
+        return pairs;
+    for (std::size_t i = 0; i + 1 < lines.size(); i += 2)
+        pairs.emplace_back(lines[i], lines[i + 1]);
+    return pairs;
+}
+
+} // namespace
+
+std::string MergedPathology(std::string_view name) {
+    for (const auto& [old, merged] : PathologySynonyms()) {
+        if (old == name)
+            return merged;
+    }
+    return std::string(name);
+}
+
+std::optional<std::string> MergedPathologyStartingWith(std::string_view typed) {
+    if (typed.empty())
+        return std::nullopt;
+    for (const auto& [old, merged] : PathologySynonyms()) {
+        if (old.size() >= typed.size() &&
+            CollateCompare(std::string_view(old).substr(0, typed.size()), typed) == 0)
+            return merged;
+    }
+    return std::nullopt;
+}
+
 std::vector<std::int64_t> TherapiesForPathology(const RepertoryTable& records,
                                                 std::string_view pathology) {
     std::vector<std::int64_t> hits;
     for (std::size_t n = 1; n < records.size(); ++n) {
         if (records.text<&RepertoryRecord::Pathology>(n) == pathology)
             hits.push_back(static_cast<std::int64_t>(n));
+    }
+    // An old name of a merged complaint finds the complaint under its name of now.
+    if (hits.empty()) {
+        if (const std::string merged = MergedPathology(pathology); merged != pathology)
+            return TherapiesForPathology(records, merged);
     }
     return hits;
 }

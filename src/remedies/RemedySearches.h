@@ -9,6 +9,7 @@
 #include "remedies/RemedyRecords.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,13 @@ struct RemedyHits {
     std::vector<std::int64_t> records;
 };
 RemedyHits RemedyRecordsOf(const RemedyTable& records, std::string_view entry);
+
+// The name a complaint of the repertory has now: the merged name of an old one (from the
+// synonyms file of the knowledge base), else the name itself.
+std::string MergedPathology(std::string_view name);
+// The merged complaint of the first old name that begins with `typed` (letter case and
+// accents as the lists compare them), or nothing.
+std::optional<std::string> MergedPathologyStartingWith(std::string_view typed);
 
 // The records (from 1) whose indication is the symptom: both through TrimTail, as the
 // symptom index lists indications.

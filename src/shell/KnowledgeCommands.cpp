@@ -745,12 +745,16 @@ Output LinksCommand(const CommandLine& line) {
         names.push_back(Utf8(StripTrailingBlanks(items.names[i])));
         out.plain += "\n" + std::to_string(i + 1) + "  " + names.back();
     }
+    if (!items.none.empty())
+        out.plain += "\n" + Utf8(items.none);
     if (!items.served)
         out.plain += "\n(nada asociado a esta selección)";
     out.json.add("served", items.served)
         .add("label", Utf8(items.label))
         .add("file", Utf8(items.file))
         .add("names", names);
+    if (!items.none.empty())
+        out.json.add("none", Utf8(items.none));
     if (item) {
         if (*item > static_cast<int>(items.names.size()))
             throw UsageError("--item debe ser de 1 a " + std::to_string(items.names.size()) +

@@ -227,6 +227,27 @@ TEST_F(Links, APlantsSeriousHazardStandsInItsPanel) {
     EXPECT_EQ(PlantWarning("Salvia"), "");
 }
 
+// A node no source links plants to is said so in words; one with remedies lists them.
+TEST_F(Links, ANodeWithoutPlantsIsSaidSoInWords) {
+    const LinkedItems south = FillLinkedItems({9, 0, false});
+    EXPECT_TRUE(south.served);
+    EXPECT_EQ(south.none, Cp1252FromUtf8(kNoNodeSourceText));
+    const LinkedItems north = FillLinkedItems({8, 0, false});
+    EXPECT_EQ(north.none, "") << "Ruda carries the north node";
+    EXPECT_EQ(FillLinkedItems({7, 0, false}).none, "") << "an empty list of a planet says nothing";
+}
+
+// An old name of a merged complaint finds its remedies under the name of now.
+TEST_F(Links, AnOldNameOfAMergedComplaintStillFindsIt) {
+    WriteAllRecords(kRepertory, Therapies({Therapy("Forúnculos"_cp, "Malva")}));
+    const RepertoryTable records = RepertoryTable::Read(kRepertory);
+    EXPECT_TRUE(TherapiesForPathology(records, "Forúnculos leves"_cp).empty()) << "no synonyms yet";
+    WriteTextLines(kPathologySynonyms, {"Forúnculos leves"_cp, "Forúnculos"_cp});
+    EXPECT_EQ(TherapiesForPathology(records, "Forúnculos leves"_cp), std::vector<std::int64_t>{1});
+    EXPECT_EQ(MergedPathologyStartingWith("FORÚNCULOS L"_cp), "Forúnculos"_cp);
+    EXPECT_EQ(MergedPathologyStartingWith("Tos"), std::nullopt);
+}
+
 TEST(HazardFlags, TheFirstSentenceOfAFlaggedPosologyOnly) {
     const struct {
         const char* posology;

@@ -114,7 +114,7 @@ TEST(KnowledgeBase, TheSampleIsLargeAndEveryRecordComplete) {
     EXPECT_GE(plantNames.size(), 150u);
     EXPECT_GT(typed * 2, plantNames.size()) << "most plants come in the three preparations";
     EXPECT_GE(remedies.size() - 1, 1000u);
-    EXPECT_GE(pathologies.size(), 300u);
+    EXPECT_GE(pathologies.size(), 250u) << "after the near-duplicates were merged";
     EXPECT_GE(therapies.size() - 1, 1500u);
     EXPECT_GE(plants.size() - 1, 600u);
     EXPECT_EQ(ReadTextLines("Principi.txt").size(), 75u);
@@ -313,6 +313,12 @@ TEST(KnowledgeBaseBuilder, EveryUnsafeTableIsRefusedWithThePlantTheRuleAndTheRow
     test::ScratchFolder folder;
     const BuilderRun safe = BuildWith(folder.path(), {});
     ASSERT_EQ(safe.status, 0) << safe.err;
+    // An old name of a merged complaint is read as the name of now.
+    TestPlant oldName;
+    oldName.pathology = "Forúnculos leves";
+    const BuilderRun merged = BuildWith(folder.path(), oldName);
+    EXPECT_NE(merged.err.find("pathology Forúnculos has the Italian symptom"), std::string::npos)
+        << merged.err;
 
     TestPlant external;
     external.routes = "externo";
@@ -349,6 +355,8 @@ TEST(KnowledgeBaseBuilder, EveryUnsafeTableIsRefusedWithThePlantTheRuleAndTheRow
     TestPlant swallowed = external;
     swallowed.preparations = "TZA";
     swallowed.useRoute = "oral";
+    TestPlant otherItalian;
+    otherItalian.pathology = "Tos seca";
     TestPlant rubbedIn;
     rubbedIn.routes = "oral";
     rubbedIn.useRoute = "externo";
@@ -382,6 +390,16 @@ TEST(KnowledgeBaseBuilder, EveryUnsafeTableIsRefusedWithThePlantTheRuleAndTheRow
         {"a plant without a safety rule",
          withoutRule,
          {"plant prueba has no safety rule", "plants-9.tsv:2"}},
+        {"an oral use of a plant for external use only",
+         swallowed,
+         {"plant prueba (route rule externo", "safety-9.tsv:2", "is given an oral use",
+          "indications-9.tsv:2"}},
+        {"an external use of a plant taken by mouth only",
+         rubbedIn,
+         {"plant prueba (route rule oral", "is given an external use", "indications-9.tsv:2"}},
+        {"a complaint with a second Italian symptom",
+         otherItalian,
+         {"one Italian symptom per pathology", "indications-9.tsv:2"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

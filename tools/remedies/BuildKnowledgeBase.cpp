@@ -82,6 +82,8 @@ const std::vector<std::string> kSafetyColumns{
     "plant", "routes", "max_days", "home", "contraindications", "flag", "flag_it"};
 const std::vector<std::string> kGraveColumns{"pathology", "reason"};
 const std::vector<std::string> kConditionColumns{"pathology", "condition"};
+const std::vector<std::string> kSynonymColumns{"old", "pathology"};
+const std::vector<std::string> kNameColumns{"plant", "names", "source"};
 
 // The conditions a plant's warning may rule out, as the safety and condition tables name them.
 const std::set<std::string> kConditions = [] {
@@ -119,6 +121,7 @@ struct Plant {
     std::string signatureSource;
     std::vector<std::string> preparations;
     std::string composition, warnings, warningsSource, synthesis, synthesisIt;
+    std::string otherNames; // older or accepted Latin names, with their source
 };
 
 struct Indication {
@@ -220,9 +223,35 @@ class KnowledgeTables {
                 throw TableError(row.where, "unknown condition " + Utf8FromCp1252(row.fields[1]));
             conditions_[row.fields[0]].insert(row.fields[1]);
         }
+        for (const TableRow& row :
+             ReadAuthoredTable(folder / "names.tsv", {3, false, kNameColumns})) {
+            const auto plant = plantIndex_.find(row.fields[0]);
+            if (plant == plantIndex_.end())
+                throw TableError(row.where, "other names for unknown plant " + row.fields[0]);
+            plants_[plant->second].otherNames = row.fields[1] + " (" + row.fields[2] + ")";
+        }
+        for (const TableRow& row :
+             ReadAuthoredTable(folder / "synonyms.tsv", {2, false, kSynonymColumns})) {
+            if (row.fields[0] == row.fields[1] ||
+                !synonyms_.emplace(row.fields[0], row.fields[1]).second)
+                throw TableError(row.where, "a synonym names another complaint, once");
+        }
         for (const fs::path& file : TablesNamed(folder, "indications-"))
-            for (const TableRow& row : ReadAuthoredTable(file, {8, true, kIndicationColumns}))
+            for (TableRow& row : ReadAuthoredTable(file, {8, true, kIndicationColumns})) {
+                // An old name of a merged complaint is read as the name it has now.
+                if (const auto merged = synonyms_.find(row.fields[2]); merged != synonyms_.end())
+                    row.fields[2] = merged->second;
                 addIndication(row);
+            }
+        for (const auto& [old, pathology] : synonyms_) {
+            if (!pathologies_.count(pathology))
+                throw TableError("synonyms.tsv",
+                                 "no use is given for the complaint " + Utf8FromCp1252(pathology));
+            if (synonyms_.count(pathology))
+                throw TableError("synonyms.tsv", "the merged complaint " +
+                                                     Utf8FromCp1252(pathology) +
+                                                     " is itself an old name");
+        }
         for (const auto& [pathology, reason] : grave_) {
             if (!pathologies_.count(pathology))
                 throw TableError("grave.tsv", "no use is given for the grave complaint " +
@@ -257,6 +286,7 @@ class KnowledgeTables {
         return found == grave_.end() ? nullptr : &found->second;
     }
     std::size_t graveCount() const { return grave_.size(); }
+    const std::map<std::string, std::string>& synonyms() const { return synonyms_; }
 
     // The posology of one preparation of a plant for one use: the long text of the remedy
     // database, or the short one of the repertory (rules 1 to 6 above).
@@ -486,6 +516,9 @@ class KnowledgeTables {
         }
         if (!pairs_.insert({f[0], f[1]}).second)
             throw TableError(row.where, "indication given twice for " + f[0]);
+        if (!complaints_.insert({f[0], f[2]}).second)
+            throw TableError(row.where, "pathology " + Utf8FromCp1252(f[2]) + " given twice for " +
+                                            f[0] + ": one use per plant and complaint");
         // Rule 1: the route of a use against the plant's own rule.
         const SafetyRule& plantRule = rules_.at(f[0]);
         if (f[7] != "oral" && f[7] != "externo" && f[7] != "ambos" && f[7] != "historia")
@@ -513,6 +546,12 @@ class KnowledgeTables {
             }
         }
         pathologies_.insert(f[2]);
+        if (const auto [at, added] = italianOf_.emplace(f[2], f[3]); !added && at->second != f[3])
+            throw TableError(row.where, "pathology " + Utf8FromCp1252(f[2]) +
+                                            " has the Italian "
+                                            "symptom " +
+                                            Utf8FromCp1252(at->second) +
+                                            " elsewhere: one Italian symptom per pathology");
         indications_.push_back({row.where, f[0], Fitting(f[1], 300, row.where, "an indication"),
                                 Fitting(f[2], 100, row.where, "a pathology"),
                                 Fitting(f[3], 100, row.where, "an Italian symptom"),
@@ -529,6 +568,9 @@ class KnowledgeTables {
     std::map<std::string, std::size_t> plantIndex_;
     std::vector<Indication> indications_;
     std::set<std::pair<std::string, std::string>> pairs_;
+    std::set<std::pair<std::string, std::string>> complaints_; // plant, pathology
+    std::map<std::string, std::string> synonyms_;              // old name, merged name
+    std::map<std::string, std::string> italianOf_;             // pathology, Italian symptom
     std::vector<std::string> principles_;
 };
 
@@ -544,7 +586,10 @@ std::vector<RemedyRecord> RemedyRecords(const KnowledgeTables& tables) {
         for (const std::string& code : tables.codesFor(use)) {
             RemedyRecord record;
             record.Name = RemedyName(plant, code);
-            record.setIndication(use.indication);
+            // The indication is the complaint, a phrase every plant used for it shares, so
+            // that the searches over several symptoms can rank; the use itself goes to the
+            // additional notes.
+            record.setIndication(use.pathology);
             record.setPosology(
                 Fitting(tables.posology(use, code, false), 900, use.where, "a posology"));
             record.setWarnings(plant.warnings);
@@ -552,10 +597,13 @@ std::vector<RemedyRecord> RemedyRecords(const KnowledgeTables& tables) {
             record.SignPlanetPrimary = Joined(plant.planets, "-");
             record.SignPlanetSecondary = Joined(plant.secondary, " ");
             record.SignZodiac = Joined(plant.signs, ", ");
-            const std::string notes = plant.latin + " (" + plant.nameEs + "). " +
-                                      tables.description(code) + ". " + plant.composition;
+            std::string notes = plant.latin + " (" + plant.nameEs + "). ";
+            if (!plant.otherNames.empty())
+                notes += "Otros nombres latinos: " + plant.otherNames + ". ";
+            notes += tables.description(code) + ". " + plant.composition;
             record.setNotes(Fitting(notes, 750, plant.where, "notes"));
-            const std::string extra = "Signatura. " + plant.signatureSource +
+            const std::string extra = "Uso: " + use.indication + " Signatura. " +
+                                      plant.signatureSource +
                                       " Advertencias: " + plant.warningsSource +
                                       ". Indicación: "_cp + use.source + ". " + kStudyNotice;
             record.setExtraNotes(Fitting(extra, 750, use.where, "additional notes"));
@@ -590,6 +638,25 @@ std::vector<RepertoryRecord> RepertoryRecords(const KnowledgeTables& tables) {
     return records;
 }
 
+// The herbals of a use as the Italian classification names them.
+std::string ItalianAuthors(std::string authors) {
+    static const std::pair<std::string, std::string> names[] = {
+        {"Sin herbario antiguo conocido: uso moderno"_cp,
+         "Nessun erbario antico noto: uso moderno"},
+        {"Dioscórides"_cp, "Dioscoride"},
+        {"Hildegarda", "Ildegarda"},
+        {"ed. ampliada", "ed. ampliata"},
+        {"el género"_cp, "il genere"},
+        {"(s. VII)", "(sec. VII)"},
+    };
+    for (const auto& [spanish, italian] : names) {
+        for (std::size_t at = authors.find(spanish); at != std::string::npos;
+             at = authors.find(spanish, at + italian.size()))
+            authors.replace(at, spanish.size(), italian);
+    }
+    return authors;
+}
+
 // DbTesto.Txt: a header group, then eight lines per plant and symptom.
 std::vector<std::string> ClassificationText(const KnowledgeTables& tables) {
     std::vector<std::string> lines = PlantHeaderLines();
@@ -607,7 +674,7 @@ std::vector<std::string> ClassificationText(const KnowledgeTables& tables) {
             plant.planets.empty() ? "" : Italian(kItalianPlanets, plant.planets[0], plant.where);
         const std::vector<std::string> group{
             plant.nameIt,        plant.code,        primary,       Joined(secondary, ", "),
-            Joined(signs, ", "), plant.synthesisIt, use.symptomIt, use.authors};
+            Joined(signs, ", "), plant.synthesisIt, use.symptomIt, ItalianAuthors(use.authors)};
         lines.insert(lines.end(), group.begin(), group.end());
     }
     return lines;
@@ -646,6 +713,12 @@ int Run(const fs::path& dataFolder, const fs::path& programFolder, bool stats) {
     WriteRemedyNumbers();
     WriteTextLines(kPlantSource, classification);
     WriteTextLines(kPlantWarnings, PlantWarningLines(tables));
+    std::vector<std::string> synonymLines;
+    for (const auto& [old, pathology] : tables.synonyms()) {
+        synonymLines.push_back(old);
+        synonymLines.push_back(pathology);
+    }
+    WriteTextLines(kPathologySynonyms, synonymLines);
     ImportPlantDatabase();
     BuildPlantLists();
     WriteTextLines("Principi.txt", tables.principles());
@@ -677,6 +750,24 @@ int Run(const fs::path& dataFolder, const fs::path& programFolder, bool stats) {
             flaggedTherapies += flagged(therapies[n].Posology.str()) ? 1 : 0;
             undosed += therapies[n].Posology.str().rfind(kHistoricalOnly, 0) == 0 ? 1 : 0;
         }
+        std::map<std::string, std::set<std::string>> plantsOf;
+        for (const Indication& use : tables.indications())
+            plantsOf[use.pathology].insert(use.plant);
+        std::vector<std::size_t> counts;
+        std::size_t shared = 0;
+        for (const auto& [indication, plants] : plantsOf) {
+            counts.push_back(plants.size());
+            shared += plants.size() >= 2 ? 1 : 0;
+        }
+        std::sort(counts.begin(), counts.end());
+        const double median =
+            counts.empty()      ? 0
+            : counts.size() % 2 ? double(counts[counts.size() / 2])
+                                : (counts[counts.size() / 2 - 1] + counts[counts.size() / 2]) / 2.0;
+        std::printf("indications %zu, plants per indication: median %.1f, largest %zu, shared by "
+                    "two or more %zu (%.0f %%)\n",
+                    counts.size(), median, counts.empty() ? 0 : counts.back(), shared,
+                    counts.empty() ? 0.0 : 100.0 * double(shared) / double(counts.size()));
         std::printf("route rules: oral %d, externo %d, ambos %d; controlled products only %d; "
                     "grave complaints %zu, grave uses %d, repertory rows without dose %d; "
                     "flagged remedy records %d, flagged repertory rows %d\n",

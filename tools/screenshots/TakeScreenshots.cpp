@@ -439,12 +439,9 @@ int ShootEditorWindows(const QDir& out) {
          }},
         {"BBriceCompo", "compound-symptoms.png",
          [&](QWidget* w) {
-             choose(w, {"Aplicada como hierba vulneraria",
-                        "En infusión caliente al comienzo de un resfriado",
-                        "En uso externo, tradicionalmente para ayudar a cicatrizar"});
+             choose(w, {"Heridas leves", "Pequeñas hemorragias de heridas", "Resfriado común"});
              Press(w, "BBricerca");
-             ClickRow(w, "ListBox3",
-                      RowOf(w, "ListBox3", QStringLiteral("03 Achillea"), Qt::MatchStartsWith));
+             ClickRow(w, "ListBox3", 0);
          }},
         {"BitBtn10", "compound-therapies.png",
          [&](QWidget* w) {

@@ -304,7 +304,18 @@ void RemedyBrowser::FormActivate() {
 }
 
 void RemedyBrowser::seek() {
-    const std::optional<std::size_t> at = PrefixSeek(entries_, searchText_, layout_.seek);
+    std::optional<std::size_t> at = PrefixSeek(entries_, searchText_, layout_.seek);
+    // Typed text that begins no entry may begin another name of one (an old name of a merged
+    // complaint): the list goes to that entry.
+    const auto begins = [&](std::size_t i) {
+        return entries_[i].size() >= searchText_.size() &&
+               CollateCompare(std::string_view(entries_[i]).substr(0, searchText_.size()),
+                              searchText_) == 0;
+    };
+    if (at && *at < entries_.size() && !begins(*at)) {
+        if (const std::optional<std::string> other = otherNameOf(searchText_))
+            at = PrefixSeek(entries_, *other, layout_.seek);
+    }
     if (!at || static_cast<int>(*at) >= ListBox1->count())
         return;
     ListBox1->setCurrentRow(static_cast<int>(*at));

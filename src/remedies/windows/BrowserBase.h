@@ -156,6 +156,11 @@ class RemedyBrowser : public QDialog {
     virtual void clearExtras() {}
     // Hides the window's own pop-ups.
     virtual void hidePopups() {}
+    // The entry another name of which begins with the typed text, for a list whose entries
+    // have other names; nothing by default.
+    virtual std::optional<std::string> otherNameOf(const std::string& /*typed*/) {
+        return std::nullopt;
+    }
 
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -4,6 +4,7 @@
 #include "platform/ErrorBox.h"
 #include "platform/PlacedWidgets.h"
 #include "platform/TextFile.h"
+#include "remedies/ChartLinks.h"
 #include "remedies/KnowledgeFiles.h"
 
 #include <QLabel>
@@ -162,6 +163,9 @@ void TFoSegnat::BBRicercaClick() {
         pages_ = PageCount(hits.size());
         page_ = 1;
         showHitPage();
+        // The nodes have no plants in any source followed: said in words, not an empty grid.
+        if (hits.empty() && IsLunarNodeKey(wanted.planet))
+            grid_->fill(0, {Cp1252FromUtf8(kNoNodeSourceText)});
     });
 }
 

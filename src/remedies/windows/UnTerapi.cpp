@@ -2,6 +2,7 @@
 
 #include "platform/TextFile.h"
 #include "remedies/KnowledgeFiles.h"
+#include "remedies/RemedySearches.h"
 
 #include <QEvent>
 #include <QPlainTextEdit>
@@ -80,6 +81,11 @@ BrowserNote TFoTerapi::NoteOf(std::int64_t record, int state) {
     const auto n = static_cast<std::size_t>(record);
     return TherapyRowNote(remedies, therapies, therapies.text<&RepertoryRecord::Remedy>(n),
                           therapies.text<&RepertoryRecord::Pathology>(n), state);
+}
+
+// A complaint merged with others is still found by its old names.
+std::optional<std::string> TFoTerapi::otherNameOf(const std::string& typed) {
+    return MergedPathologyStartingWith(typed);
 }
 
 void TFoTerapi::hidePopups() {

@@ -18,6 +18,7 @@ class TFoTerapi : public RemedyBrowser {
     RowTexts(const std::vector<std::int64_t>& records) override;
     BrowserNote NoteOf(std::int64_t record, int state) override;
     void hidePopups() override;
+    std::optional<std::string> otherNameOf(const std::string& typed) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
