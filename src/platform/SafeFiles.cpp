@@ -276,9 +276,14 @@ std::string ReadFileBytes(const std::string& path) {
                              " bytes, más de lo que el programa lee de una vez (" +
                              std::to_string(kLargestWholeRead) +
                              "); no es un archivo del programa o está dañado");
+    return ReadOpenFile(file, path, static_cast<std::size_t>(kLargestWholeRead),
+                        static_cast<std::size_t>(info.st_size));
+}
+
+std::string ReadOpenFile(const FileDescriptor& file, const std::string& path, std::size_t most,
+                         std::size_t expected) {
     std::string bytes;
-    if (info.st_size > 0)
-        bytes.reserve(static_cast<std::size_t>(info.st_size));
+    bytes.reserve(std::min(expected, most));
     char buffer[1 << 16];
     for (;;) {
         const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
@@ -289,10 +294,10 @@ std::string ReadFileBytes(const std::string& path) {
         if (got == 0)
             break;
         // A file that grows while it is read (a device, a pipe) meets the same limit.
-        if (bytes.size() + static_cast<std::size_t>(got) > kLargestWholeRead)
+        if (bytes.size() + static_cast<std::size_t>(got) > most)
             throw InOutError(path, "read",
-                             "mide más de lo que el programa lee de una vez (" +
-                                 std::to_string(kLargestWholeRead) + " bytes)");
+                             "mide más de lo que se lee de una vez (" + std::to_string(most) +
+                                 " bytes) o crece mientras se lee");
         bytes.append(buffer, static_cast<std::size_t>(got));
     }
     return bytes;

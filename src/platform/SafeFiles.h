@@ -44,6 +44,11 @@ inline constexpr std::int64_t kLargestWholeRead = std::int64_t{256} << 20;
 // The whole file, opened for reading only; raises InOutError when it cannot be read or is
 // larger than kLargestWholeRead.
 std::string ReadFileBytes(const std::string& path);
+// The rest of a file already open for reading, at most `most` bytes (`expected` is the size
+// it is thought to have); raises InOutError naming `path` when a read fails or the file holds
+// more, as one that grows while it is read does.
+std::string ReadOpenFile(const FileDescriptor& file, const std::string& path, std::size_t most,
+                         std::size_t expected = 0);
 // `length` bytes from `offset`, as far as the file reaches; raises InOutError.
 std::string ReadBytesAt(const std::string& path, std::int64_t offset, std::size_t length);
 // The size of a file in bytes, without reading it; raises InOutError.

@@ -474,23 +474,10 @@ class UpdateDisk {
                              "mide " + std::to_string(info.st_size) +
                                  " bytes, más de lo que el programa lee de una vez; no es un "
                                  "archivo de la base de conocimientos");
-        SourceFile source{{}, TimeOf(info)};
-        source.bytes.reserve(static_cast<std::size_t>(info.st_size));
-        char buffer[1 << 16];
-        for (;;) {
-            const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                throw InOutError(path, "read", ErrorNumberText(errno));
-            if (got == 0)
-                break;
-            // A file that grows while it is read is no file of a finished disk.
-            if (source.bytes.size() + static_cast<std::size_t>(got) >
-                static_cast<std::size_t>(info.st_size))
-                Refuse(path, "cambia mientras se lee");
-            source.bytes.append(buffer, static_cast<std::size_t>(got));
-        }
+        // A file that grows while it is read is no file of a finished disk.
+        SourceFile source{ReadOpenFile(file, path, static_cast<std::size_t>(info.st_size),
+                                       static_cast<std::size_t>(info.st_size)),
+                          TimeOf(info)};
         return source;
     }
 

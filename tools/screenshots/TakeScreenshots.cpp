@@ -210,31 +210,45 @@ int ShootModalWindows(QWidget& main, std::span<const Shot> shots, const QDir& ou
     return status;
 }
 
-// The analysis window as "Modelo propedéutico interactivo" opens it: the aspect lines with
-// their listing, then the Sun clicked twice (its attribution texts, then the remedies
-// linked to it with the first one chosen).
+// The analysis window as "Modelo propedéutico interactivo" opens it from the main window,
+// or nothing when it never shows.
+exo::TFgrOrvex* OpenAnalysisWindow(exo::TFoOrvex& main) {
+    if (!QTest::qWaitForWindowActive(&main))
+        return nullptr;
+    main.findChild<QPushButton*>(QStringLiteral("BBProped"))->click();
+    auto* window = main.findChild<exo::TFgrOrvex*>(QStringLiteral("FgrOrvex"));
+    if (!window || !QTest::qWaitForWindowExposed(window))
+        return nullptr;
+    QTest::qWait(500);
+    return window;
+}
+
+// A point of the wheel clicked as the pointer would; false when the chart has no such point.
+bool ClickPoint(exo::TFgrOrvex& window, int point) {
+    const std::optional<exo::LogicalPoint> at =
+        window.session().clicks().point[static_cast<std::size_t>(point)];
+    if (!at)
+        return false;
+    const exo::DevicePoint device = exo::GlobalDrawingSurface().ToDevice(at->x, at->y);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(device.x, device.y));
+    QTest::qWait(200);
+    return true;
+}
+
+// The aspect lines with their listing, then the Sun clicked twice (its attribution texts,
+// then the remedies linked to it with the first one chosen).
 int ShootAnalysisWindow(const QDir& out) {
     const auto main = exo::OpenProgram();
-    if (!QTest::qWaitForWindowActive(main.get()))
+    exo::TFgrOrvex* window = OpenAnalysisWindow(*main);
+    if (!window)
         return 1;
-    main->findChild<QPushButton*>(QStringLiteral("BBProped"))->click();
-    auto* window = main->findChild<exo::TFgrOrvex*>(QStringLiteral("FgrOrvex"));
-    if (!window || !QTest::qWaitForWindowExposed(window))
-        return 1;
-    QTest::qWait(500);
     window->PressCommandButton(exo::AnalysisButton::Aspects);
     QTest::qWait(300);
     int status = SaveShot(*window, out, "analysis-window-aspects.png");
-    const std::optional<exo::LogicalPoint> sun = window->session().clicks().point[1];
-    if (!sun)
+    if (!ClickPoint(*window, 1))
         return 1;
-    const exo::DevicePoint at = exo::GlobalDrawingSurface().ToDevice(sun->x, sun->y);
-    for (int click = 0; click < 2; ++click) {
-        QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(at.x, at.y));
-        QTest::qWait(200);
-        if (click == 0)
-            status |= SaveShot(*window, out, "analysis-window-sun.png");
-    }
+    status |= SaveShot(*window, out, "analysis-window-sun.png");
+    ClickPoint(*window, 1);
     window->session().ChooseLinkedItem(0);
     window->ShowPanels();
     QTest::qWait(300);
@@ -243,25 +257,13 @@ int ShootAnalysisWindow(const QDir& out) {
     return status;
 }
 
-// The analysis window's plant panel for Saturn: Saturn clicked twice, then the first linked
-// remedy whose plant carries a serious hazard, its flag shown beside it.
+// The plant panel for Saturn: Saturn clicked twice, then the first linked remedy whose plant
+// carries a serious hazard, its flag shown beside it.
 int ShootSaturnPanel(const QDir& out) {
     const auto main = exo::OpenProgram();
-    if (!QTest::qWaitForWindowActive(main.get()))
+    exo::TFgrOrvex* window = OpenAnalysisWindow(*main);
+    if (!window || !ClickPoint(*window, 7) || !ClickPoint(*window, 7))
         return 1;
-    main->findChild<QPushButton*>(QStringLiteral("BBProped"))->click();
-    auto* window = main->findChild<exo::TFgrOrvex*>(QStringLiteral("FgrOrvex"));
-    if (!window || !QTest::qWaitForWindowExposed(window))
-        return 1;
-    QTest::qWait(500);
-    const std::optional<exo::LogicalPoint> saturn = window->session().clicks().point[7];
-    if (!saturn)
-        return 1;
-    const exo::DevicePoint at = exo::GlobalDrawingSurface().ToDevice(saturn->x, saturn->y);
-    for (int click = 0; click < 2; ++click) {
-        QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(at.x, at.y));
-        QTest::qWait(200);
-    }
     const std::vector<std::string> names = window->session().panels().linkedNames;
     for (std::size_t i = 0; i < names.size(); ++i) {
         window->session().ChooseLinkedItem(static_cast<int>(i));
