@@ -155,4 +155,67 @@ int CompareBytes(std::string_view a, std::string_view b) {
     return a.size() < b.size() ? -1 : 1;
 }
 
+namespace {
+
+unsigned char UpperByte(unsigned char c) {
+    if (c >= 'a' && c <= 'z')
+        return static_cast<unsigned char>(c - 'a' + 'A');
+    // à … þ to À … Þ, but ÷ (0xF7), which has no capital.
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
+        return static_cast<unsigned char>(c - 0x20);
+    switch (c) {
+    case 0x9A: // š
+        return 0x8A;
+    case 0x9C: // œ
+        return 0x8C;
+    case 0x9E: // ž
+        return 0x8E;
+    case 0xFF: // ÿ
+        return 0x9F;
+    default:
+        return c;
+    }
+}
+
+// A capital without its accent; Ñ, Ç and the letters without an accented form stay.
+unsigned char BaseLetter(unsigned char c) {
+    if (c >= 0xC0 && c <= 0xC5)
+        return 'A';
+    if (c >= 0xC8 && c <= 0xCB)
+        return 'E';
+    if (c >= 0xCC && c <= 0xCF)
+        return 'I';
+    if ((c >= 0xD2 && c <= 0xD6) || c == 0xD8)
+        return 'O';
+    if (c >= 0xD9 && c <= 0xDC)
+        return 'U';
+    switch (c) {
+    case 0xDD: // Ý
+    case 0x9F: // Ÿ
+        return 'Y';
+    case 0x8A: // Š
+        return 'S';
+    case 0x8E: // Ž
+        return 'Z';
+    default:
+        return c;
+    }
+}
+
+} // namespace
+
+std::string UpperCp1252(std::string_view bytes) {
+    std::string out(bytes);
+    for (char& c : out)
+        c = static_cast<char>(UpperByte(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string SearchFolded(std::string_view bytes) {
+    std::string out(bytes);
+    for (char& c : out)
+        c = static_cast<char>(BaseLetter(UpperByte(static_cast<unsigned char>(c))));
+    return out;
+}
+
 } // namespace exo

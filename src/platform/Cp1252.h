@@ -30,6 +30,14 @@ std::string Cp1252FromUtf8(std::string_view utf8);
 // in Windows-1252 or the UTF-8 is malformed.
 std::optional<std::string> ExactCp1252FromUtf8(std::string_view utf8);
 
+// A Windows-1252 text in capitals with its accents kept ("Hipérico" → "HIPÉRICO"), byte for
+// byte: what a search shows of the term it found.
+std::string UpperCp1252(std::string_view bytes);
+// A Windows-1252 text as the searches compare it, as a Spanish reader does: capitals without
+// accents ("Ácido", "acido" → "ACIDO"), "ñ" kept apart from "n" as Spanish orders them;
+// byte for byte, so that a position found in it is a position in the text.
+std::string SearchFolded(std::string_view bytes);
+
 QString QStringFromCp1252(std::string_view bytes);
 std::string Cp1252FromQString(const QString& text);
 

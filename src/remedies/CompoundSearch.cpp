@@ -1,6 +1,7 @@
 #include "remedies/CompoundSearch.h"
 
 #include "astro/TextHelpers.h"
+#include "platform/Cp1252.h"
 #include "platform/FolderLock.h"
 #include "platform/SortedStringList.h"
 #include "platform/TextFile.h"
@@ -147,9 +148,9 @@ bool AnyBoxFilled(const CriteriaBoxes& boxes) {
 
 FindOutcome FindCriterion(const std::vector<std::string>& entries, std::string_view searchText,
                           std::size_t position) {
-    const std::string searched = UpperAscii(searchText);
+    const std::string searched = SearchFolded(searchText);
     for (std::size_t i = position; i < entries.size(); ++i) {
-        if (UpperAscii(entries[i]).find(searched) != std::string::npos)
+        if (SearchFolded(entries[i]).find(searched) != std::string::npos)
             return {i, i + 1};
     }
     return {std::nullopt, position};

@@ -180,10 +180,10 @@ EntryPair StoredPair(EditorKind kind, const FieldTexts& texts) {
 
 std::optional<std::size_t> FindNext(const std::vector<std::string>& entries, std::string_view text,
                                     FindPosition& position) {
-    const std::string wanted = UpperAscii(text);
+    const std::string wanted = SearchFolded(text);
     const std::size_t from = position.found ? *position.found + 1 : 0;
     for (std::size_t i = from; i < entries.size(); ++i) {
-        if (UpperAscii(entries[i]).find(wanted) != std::string::npos) {
+        if (SearchFolded(entries[i]).find(wanted) != std::string::npos) {
             position.found = i;
             return i;
         }

@@ -240,14 +240,14 @@ std::string TextOf(const RemedyTable& records, std::size_t n, RemedyText which) 
 
 std::vector<std::string> TextSearch(const RemedyTable& records, const RemedyNameList& list,
                                     std::string_view text, RemedyText which) {
-    const std::string searched = UpperAscii(text);
+    const std::string searched = SearchFolded(text);
     if (searched.empty())
         return {};
     // The names whose records hold the text, found in one pass over the file.
     std::map<std::string, bool> holding;
     for (std::size_t n = 0; n < records.size(); ++n) {
         bool& holds = holding[ListedName(records, n)];
-        holds = holds || Holds(UpperAscii(TextOf(records, n, which)), searched);
+        holds = holds || Holds(SearchFolded(TextOf(records, n, which)), searched);
     }
     std::vector<std::string> found;
     for (const std::string& name : list.names) {
@@ -259,12 +259,13 @@ std::vector<std::string> TextSearch(const RemedyTable& records, const RemedyName
 }
 
 std::string WithTermInCapitals(const std::string& text, std::string_view searched) {
-    const std::string term = UpperAscii(searched);
-    const std::size_t at = term.empty() ? std::string::npos : UpperAscii(text).find(term);
+    const std::string term = SearchFolded(searched);
+    const std::size_t at = term.empty() ? std::string::npos : SearchFolded(text).find(term);
     if (at == std::string::npos)
         return text;
+    // The text's own letters in capitals, accents kept: "HIPÉRICO", never "HIPéRICO".
     std::string marked = text;
-    marked.replace(at, term.size(), term);
+    marked.replace(at, term.size(), UpperCp1252(std::string_view(text).substr(at, term.size())));
     return marked;
 }
 

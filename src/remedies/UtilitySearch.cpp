@@ -1,6 +1,7 @@
 #include "remedies/UtilitySearch.h"
 
 #include "astro/TextHelpers.h"
+#include "platform/Cp1252.h"
 #include "platform/Errors.h"
 #include "platform/FolderLock.h"
 #include "platform/ProgramPaths.h"
@@ -234,7 +235,7 @@ void SetUtilityFieldText(RepertoryRecord& record, UtilityText which, std::string
 std::size_t PhrasePosition(std::string_view text, std::string_view phrase) {
     if (phrase.empty())
         return std::string::npos;
-    return UpperAscii(text).find(phrase);
+    return SearchFolded(text).find(phrase);
 }
 
 std::string LengthText(std::size_t length, std::size_t capacity) {
@@ -269,7 +270,7 @@ void UtilitySearch::restart() {
 
 UtilitySearch::Step UtilitySearch::next(std::string_view typedPhrase) {
     const bool starting = !searching_;
-    const std::string phrase = starting ? UpperAscii(typedPhrase) : phrase_;
+    const std::string phrase = starting ? SearchFolded(typedPhrase) : phrase_;
     const std::int64_t count = starting ? CountOf(field_->archive) : count_;
     std::optional<UtilityMatch> match =
         FindInArchive(*field_, phrase, starting ? 0 : position_, count);

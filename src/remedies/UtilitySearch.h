@@ -1,7 +1,8 @@
 #pragma once
 // The utility search ("Utility Ricerca"): steps through the remedy database or the therapy
 // repertory, record by record, to each record whose chosen field holds a phrase (both sides
-// compared through UpperAscii), and writes an edited field back into its record.
+// compared as a Spanish reader does, through SearchFolded), and writes an edited field back into
+// its record.
 //
 // Record 0 of both files is the header (KnowledgeFiles.h), not a remedy or a therapy: a pass
 // starts at record 1, so the header is never shown and never rewritten from here. Every
@@ -73,8 +74,9 @@ std::string UtilityFieldText(const RepertoryRecord& record, UtilityText which);
 void SetUtilityFieldText(RemedyRecord& record, UtilityText which, std::string_view text);
 void SetUtilityFieldText(RepertoryRecord& record, UtilityText which, std::string_view text);
 
-// Where `phrase` (already through UpperAscii) first stands in UpperAscii(text), or npos. An
-// empty phrase stands nowhere, so an empty search finds nothing.
+// Where `phrase` (already through SearchFolded) first stands in SearchFolded(text), or npos:
+// without regard to letter case and accents. An empty phrase stands nowhere, so an empty
+// search finds nothing.
 std::size_t PhrasePosition(std::string_view text, std::string_view phrase);
 
 // "8/30": a text's length and the field's capacity, so a text that will be cut shows it.
@@ -134,7 +136,7 @@ class UtilitySearch {
     // The phrase changed: the next press starts a new search; the record shown stays.
     void restart();
     // A press of "Cerca" or "Continua". The first press of a search takes the phrase (through
-    // UpperAscii) and the record count; a press that finds nothing more ends the search.
+    // SearchFolded) and the record count; a press that finds nothing more ends the search.
     // Raises InOutError; the state is then as before the press.
     Step next(std::string_view typedPhrase);
     // Writes the text into the field of the record shown; gives back the field as stored, or

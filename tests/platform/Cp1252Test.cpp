@@ -188,5 +188,24 @@ INSTANTIATE_TEST_SUITE_P(
                       Ordering{std::string("a\0b", 3), std::string("a\0c", 3), -1},
                       Ordering{"B", "a", -1}));
 
+// What the searches compare and what they show: byte for byte, so positions carry over.
+TEST(SearchFolding, CapitalsWithoutAccentsAndCapitalsWithThem) {
+    const struct {
+        const char* text;
+        const char* folded;
+        const char* upper;
+    } cases[] = {
+        {"hipérico", "HIPERICO", "HIPÉRICO"},       {"Ácido ÚRICO", "ACIDO URICO", "ÁCIDO ÚRICO"},
+        {"pingüino", "PINGUINO", "PINGÜINO"},       {"año Ñandú", "AÑO ÑANDU", "AÑO ÑANDÚ"},
+        {"ça ÿ œ š ž", "ÇA Y Œ S Z", "ÇA Ÿ Œ Š Ž"}, {"10 ÷ 2 €", "10 ÷ 2 €", "10 ÷ 2 €"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = Cp1252FromUtf8(c.text);
+        EXPECT_EQ(SearchFolded(text), Cp1252FromUtf8(c.folded)) << c.text;
+        EXPECT_EQ(UpperCp1252(text), Cp1252FromUtf8(c.upper)) << c.text;
+        EXPECT_EQ(SearchFolded(text).size(), text.size());
+    }
+}
+
 } // namespace
 } // namespace exo

@@ -129,6 +129,22 @@ TEST(TextSearch, RemediesWhoseTextHoldsTheTermShownInCapitals) {
     EXPECT_EQ(WithTermInCapitals("Ruta", "hyper"), "Ruta");
 }
 
+// A Spanish reader's search: without regard to letter case and accents either way, and the
+// term shown in capitals with its own accents.
+TEST(TextSearch, AccentsAndLetterCaseDoNotCount) {
+    RemedyRecord hipericum = Remedy("MZA Hipérico"_cp, "Heridas");
+    hipericum.setNotes("Hipérico: ácido clorogénico y melancolía."_cp);
+    const std::vector<RemedyRecord> records = Remedies({hipericum});
+    const RemedyNameList list = DeriveRemedyNameList(records);
+    for (const char* typed : {"hiperico", "HIPÉRICO", "acido", "ÁCIDO", "Melancolia"})
+        EXPECT_EQ(TextSearch(records, list, Cp1252FromUtf8(typed), RemedyText::Composition),
+                  Lines{"MZA Hipérico"_cp})
+            << typed;
+    EXPECT_EQ(WithTermInCapitals("Hipérico: melancolía."_cp, "melancolia"),
+              "Hipérico: MELANCOLÍA."_cp);
+    EXPECT_EQ(WithTermInCapitals("Digestión lenta"_cp, "DIGESTION LENTA"), "DIGESTIÓN LENTA"_cp);
+}
+
 // Three criteria that each match one record of a remedy put it first with "03"; a remedy
 // name longer than 50 characters matches no counter.
 TEST(CompoundRanking, HighestCountsFirstEqualCountsInReverseOrder) {

@@ -95,9 +95,10 @@ TEST(UtilityFields, PhraseLengthAndLineBreaks) {
         std::size_t at;
     } phrases[] = {
         {"Luna-Sol", "SOL", 5},
-        {"luna-sol-SOL", "SOL", 5},  // the first occurrence
-        {"Júpiter"_cp, "JúP"_cp, 0}, // accented letters stay as they are on both sides
-        {"Júpiter"_cp, "JÚP"_cp, std::string::npos},
+        {"luna-sol-SOL", "SOL", 5}, // the first occurrence
+        {"Júpiter"_cp, "JUP", 0},   // neither letter case nor accents count
+        {"JÚPITER"_cp, "JUP", 0},
+        {"Año"_cp, "ANO", std::string::npos}, // "ñ" is a letter of its own
         {"Sol", "SOLE", std::string::npos},
         {"Sol", "", std::string::npos}, // an empty search finds nothing
         {"", "A", std::string::npos},
