@@ -107,22 +107,34 @@ class FaultSeamTest : public ::testing::Test {
         return Take(folder_.path());
     }
 
+    // One run of the operation from `before` with its step `step` failing (EIO and ENOSPC by
+    // turns): whether it raised, whether it reached the step, and what it left.
+    struct FailedRun {
+        bool failed = false;
+        bool reached = false;
+        Snapshot left;
+    };
+    FailedRun FailAt(const Snapshot& before, int step, const std::function<void()>& operation) {
+        PutBack(folder_.path(), before);
+        fault_seam::Reset();
+        fault_seam::Arm(step, fault_seam::Action::Fail, step % 2 ? EIO : ENOSPC);
+        FailedRun run;
+        try {
+            operation();
+        } catch (const InOutError&) {
+            run.failed = true;
+        }
+        run.reached = fault_seam::Triggered();
+        fault_seam::Reset();
+        run.left = Take(folder_.path());
+        return run;
+    }
+
     // Fails each step in turn (with EIO and ENOSPC by turns). Returns the number of steps.
     int FailEveryStep(const Snapshot& before, const std::function<void()>& operation) {
         const Snapshot after = After(before, operation);
         for (int step = 1;; ++step) {
-            PutBack(folder_.path(), before);
-            fault_seam::Reset();
-            fault_seam::Arm(step, fault_seam::Action::Fail, step % 2 ? EIO : ENOSPC);
-            bool failed = false;
-            try {
-                operation();
-            } catch (const InOutError&) {
-                failed = true;
-            }
-            const bool reached = fault_seam::Triggered();
-            fault_seam::Reset();
-            const Snapshot left = Take(folder_.path());
+            const auto [failed, reached, left] = FailAt(before, step, operation);
             if (!reached) {
                 EXPECT_FALSE(failed);
                 EXPECT_EQ(left, after);
@@ -216,19 +228,9 @@ class FaultSeamTest : public ::testing::Test {
         int step = 1;
         int warned = 0;
         for (;; ++step) {
-            PutBack(folder_.path(), before);
-            fault_seam::Reset();
-            fault_seam::Arm(step, fault_seam::Action::Fail, step % 2 ? EIO : ENOSPC);
-            bool failed = false;
             warning.clear();
-            try {
-                warning = operation();
-            } catch (const InOutError&) {
-                failed = true;
-            }
-            const bool reached = fault_seam::Triggered();
-            fault_seam::Reset();
-            const Snapshot left = Take(folder_.path());
+            const auto [failed, reached, left] =
+                FailAt(before, step, [&] { warning = operation(); });
             if (!reached) {
                 EXPECT_FALSE(failed);
                 EXPECT_EQ(left, after);

@@ -143,12 +143,9 @@ bool IsFolder(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// The names in a folder (none when it cannot be read), sorted.
-std::vector<std::string> EntriesOf(const std::string& folder) {
+// The names of an open folder, sorted, without "." and ".."; the folder is closed.
+std::vector<std::string> NamesIn(DIR* dir) {
     std::vector<std::string> names;
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
-        return names;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
         if (name != "." && name != "..")
@@ -157,6 +154,12 @@ std::vector<std::string> EntriesOf(const std::string& folder) {
     ::closedir(dir);
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// The names in a folder (none when it cannot be read), sorted.
+std::vector<std::string> EntriesOf(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    return dir ? NamesIn(dir) : std::vector<std::string>{};
 }
 
 // The regular files of a folder, by name, without the leftovers of interrupted writes.
@@ -428,16 +431,8 @@ class UpdateDisk {
                 ::close(fd);
             throw InOutError(path_, "read", ErrorNumberText(error));
         }
-        std::vector<std::string> names;
-        while (const dirent* entry = ::readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name != "." && name != "..")
-                names.push_back(name);
-        }
-        ::closedir(dir);
-        std::sort(names.begin(), names.end());
         std::vector<std::string> files;
-        for (const std::string& name : names) {
+        for (const std::string& name : NamesIn(dir)) {
             const std::string path = Join(path_, Printable(name));
             if (const auto fault = NameFault(name))
                 Refuse(path, *fault);

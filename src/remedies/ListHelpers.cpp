@@ -2,6 +2,7 @@
 
 #include "platform/Cp1252.h"
 #include "platform/SortedStringList.h"
+#include "platform/TextFile.h"
 
 #include <set>
 
@@ -95,6 +96,16 @@ std::string ShownLineBreaks(std::string_view stored) {
         shown += stored[i];
     }
     return shown;
+}
+
+std::vector<std::pair<std::string, std::string>> LinePairs(const std::string& file) {
+    std::vector<std::string> lines;
+    std::vector<std::pair<std::string, std::string>> pairs;
+    if (!TryReadTextLines(file, lines))
+        return pairs;
+    for (std::size_t i = 0; i + 1 < lines.size(); i += 2)
+        pairs.emplace_back(std::move(lines[i]), std::move(lines[i + 1]));
+    return pairs;
 }
 
 } // namespace exo

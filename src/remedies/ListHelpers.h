@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace exo {
@@ -41,6 +42,10 @@ enum class SeekVariant {
 std::optional<std::size_t> PrefixSeek(const std::vector<std::string>& sorted,
                                       std::string_view typed,
                                       SeekVariant variant = SeekVariant::Base);
+
+// The lines of a text file of the knowledge base taken two by two (a name and what goes with
+// it), in the file's order; none when the file cannot be read. A last odd line is no pair.
+std::vector<std::pair<std::string, std::string>> LinePairs(const std::string& file);
 
 // A memo shows line breaks as LF; records keep them as CR LF. A "\n" already after "\r"
 // stays as it is, and a lone CR shows as a line break.

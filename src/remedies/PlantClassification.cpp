@@ -4,7 +4,6 @@
 #include "platform/FileJournal.h"
 #include "platform/FolderLock.h"
 #include "platform/SortedStringList.h"
-#include "platform/TextFile.h"
 #include "platform/TextImport.h"
 #include "remedies/KnowledgeFiles.h"
 #include "remedies/ListHelpers.h"
@@ -76,13 +75,10 @@ std::vector<std::string> DeriveSymptomList(const PlantTable& records) {
 }
 
 std::string PlantWarning(std::string_view plant) {
-    std::vector<std::string> lines;
-    if (!TryReadTextLines(kPlantWarnings, lines))
-        return {};
     const std::string wanted = Stripped(plant);
-    for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
-        if (Stripped(lines[i]) == wanted)
-            return lines[i + 1];
+    for (const auto& [name, warning] : LinePairs(kPlantWarnings)) {
+        if (Stripped(name) == wanted)
+            return warning;
     }
     return {};
 }

@@ -3,7 +3,6 @@
 #include "astro/TextHelpers.h"
 #include "platform/Cp1252.h"
 #include "platform/SortedStringList.h"
-#include "platform/TextFile.h"
 #include "remedies/KnowledgeFiles.h"
 #include "remedies/ListHelpers.h"
 
@@ -56,23 +55,8 @@ std::vector<std::int64_t> RemediesForSymptom(const RemedyTable& records, std::st
     return hits;
 }
 
-namespace {
-
-// The old names and the merged ones, in the file's order.
-std::vector<std::pair<std::string, std::string>> PathologySynonyms() {
-    std::vector<std::string> lines;
-    std::vector<std::pair<std::string, std::string>> pairs;
-    if (!TryReadTextLines(kPathologySynonyms, lines))
-        return pairs;
-    for (std::size_t i = 0; i + 1 < lines.size(); i += 2)
-        pairs.emplace_back(lines[i], lines[i + 1]);
-    return pairs;
-}
-
-} // namespace
-
 std::string MergedPathology(std::string_view name) {
-    for (const auto& [old, merged] : PathologySynonyms()) {
+    for (const auto& [old, merged] : LinePairs(kPathologySynonyms)) {
         if (old == name)
             return merged;
     }
@@ -82,7 +66,7 @@ std::string MergedPathology(std::string_view name) {
 std::optional<std::string> MergedPathologyStartingWith(std::string_view typed) {
     if (typed.empty())
         return std::nullopt;
-    for (const auto& [old, merged] : PathologySynonyms()) {
+    for (const auto& [old, merged] : LinePairs(kPathologySynonyms)) {
         if (old.size() >= typed.size() &&
             CollateCompare(std::string_view(old).substr(0, typed.size()), typed) == 0)
             return merged;

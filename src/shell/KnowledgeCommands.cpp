@@ -1059,10 +1059,10 @@ Output KnowledgeCommand(const CommandLine& line) {
         throw UsageError("uso: exorvex " + kKbUsage);
     // The command owns the program folder from its first read to its last write, so that
     // what it reads is one whole state, before or after another process's change; as at the
-    // program's start, a change or an update cut short is finished before anything is read.
+    // program's start, leftovers go (a change or an update cut short was finished before any
+    // command).
     const FolderLock owned;
     CleanProgramFolder();
-    FinishInterruptedUpdate();
     return action->second(line);
 }
 

@@ -57,6 +57,7 @@
 #include "remedies/RemedyIndex.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -278,7 +279,7 @@ class KnowledgeTables {
     const SafetyRule& rule(const std::string& id) const { return rules_.at(id); }
     // The description of a preparation, as the remedy notes give it.
     const std::string& description(const std::string& code) const {
-        return preparations_.lower_bound({code, ""})->second.description;
+        return anyRoute(code)->description;
     }
     // The grave complaint's reason, or nothing for a complaint that may be self-treated.
     const std::string* graveReason(const std::string& pathology) const {
@@ -338,6 +339,13 @@ class KnowledgeTables {
     }
 
   private:
+    // A preparation of this code for any route (its description is the same), or nothing.
+    const Preparation* anyRoute(const std::string& code) const {
+        const auto found = preparations_.lower_bound({code, ""});
+        return found != preparations_.end() && found->first.first == code ? &found->second
+                                                                          : nullptr;
+    }
+
     static std::vector<fs::path> TablesNamed(const fs::path& folder, const std::string& prefix) {
         std::vector<fs::path> files;
         for (const auto& entry : fs::directory_iterator(folder)) {
@@ -351,13 +359,9 @@ class KnowledgeTables {
 
     static int Days(const std::string& text, const std::string& where) {
         int days = 0;
-        for (const char c : text) {
-            if (c < '0' || c > '9' || days > kLongestCourse)
-                throw TableError(where, "a course of 1 to " + std::to_string(kLongestCourse) +
-                                            " days expected, not " + text);
-            days = days * 10 + (c - '0');
-        }
-        if (days < 1 || days > kLongestCourse)
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), days);
+        if (error != std::errc() || end != text.data() + text.size() || days < 1 ||
+            days > kLongestCourse)
             throw TableError(where, "a course of 1 to " + std::to_string(kLongestCourse) +
                                         " days expected, not " + text);
         return days;
@@ -491,8 +495,7 @@ class KnowledgeTables {
         plant.signatureSource = required(8);
         plant.preparations = Split(required(9), " ");
         for (const std::string& code : plant.preparations) {
-            if (preparations_.lower_bound({code, ""}) == preparations_.end() ||
-                preparations_.lower_bound({code, ""})->first.first != code)
+            if (!anyRoute(code))
                 throw TableError(row.where, "unknown preparation " + code);
         }
         plant.composition = required(10);
